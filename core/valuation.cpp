@@ -273,8 +273,8 @@ bool CompiledFormula::Run(const ValueTable &values, std::vector<std::uint8_t> &s
         case OpCode::And: left &= right; break;
         case OpCode::Or: left |= right; break;
         case OpCode::Xor: left ^= right; break;
-        case OpCode::Implies: left = !left | right; break;
-        case OpCode::Equivalent: left = left == right; break;
+        case OpCode::Implies: left = static_cast<std::uint8_t>((left ^ 1) | right); break;
+        case OpCode::Equivalent: left = static_cast<std::uint8_t>(left == right); break;
         default: break;
         }
     }
