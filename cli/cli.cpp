@@ -1,0 +1,255 @@
+#include "cli.h"
+
+#include "alphabet.h"
+#include "csv.h"
+#include "formula_file.h"
+#include "table_engine.h"
+#include "valuation.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+#include <string_view>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char *Version = "zorvane-cli 1.0.0";
+constexpr const char *NoSymbolsMessage = "There are no symbols defined in your formula!";
+constexpr const char *Usage =
+    "Usage: zorvane-cli COMMAND [OPTIONS] (FORMULA | -f FILE) [ARGS]\n"
+    "\n"
+    "Commands:\n"
+    "  check FORMULA              check the syntax: \"Syntax: ok\" or the problem\n"
+    "  vars FORMULA               the variables in order of first occurrence\n"
+    "  eval FORMULA [V=1|V=0...]  the value under a valuation (absent counts as true)\n"
+    "  table FORMULA [-o FILE]    the whole truth table as CSV\n"
+    "  verdict FORMULA            tautology, contradiction, or how many rows are true\n"
+    "\n"
+    "Options:\n"
+    "  -f FILE     read the formula from a .zvf file\n"
+    "  -o FILE     write the table to FILE instead of standard output\n"
+    "  --          end of options: a formula may then start with \"-\"\n"
+    "  --help      show this help\n"
+    "  --version   show the version\n";
+
+struct UsageError {
+    std::string what;
+};
+
+// A failure that ends the call with exit code 1 and a message on stderr.
+struct Failure {
+    std::string message;
+};
+
+struct Call {
+    std::string command;
+    std::optional<std::string> formula;
+    std::optional<std::string> formulaFile;
+    std::optional<std::string> outputFile;
+    std::vector<std::string> operands; // after the formula
+};
+
+void Print(std::FILE *to, std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), to);
+    std::fputc('\n', to);
+}
+
+Call Parse(const std::vector<std::string> &args)
+{
+    Call call;
+    if (args.empty()) throw UsageError{"no command given"};
+    call.command = args[0];
+    static const std::vector<std::string> commands = {"check", "vars", "eval", "table", "verdict"};
+    if (std::find(commands.begin(), commands.end(), call.command) == commands.end())
+        throw UsageError{"unknown command: " + call.command};
+    bool optionsEnded = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        if (!optionsEnded && a == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && (a == "-f" || a == "-o")) {
+            if (i + 1 >= args.size()) throw UsageError{a + " needs a file name"};
+            auto &slot = a == "-f" ? call.formulaFile : call.outputFile;
+            if (slot) throw UsageError{a + " given twice"};
+            slot = args[++i];
+        } else if (!optionsEnded && a.size() > 1 && a[0] == '-') {
+            throw UsageError{"unknown option: " + a};
+        } else if (!call.formula && !call.formulaFile) {
+            call.formula = a;
+        } else {
+            call.operands.push_back(a);
+        }
+    }
+    if (!call.formula && !call.formulaFile) throw UsageError{"no formula given"};
+    if (call.outputFile && call.command != "table") throw UsageError{"-o goes with table"};
+    if (!call.operands.empty() && call.command != "eval")
+        throw UsageError{"unexpected argument: " + call.operands.front()};
+    return call;
+}
+
+std::string LoadFormula(const Call &call)
+{
+    if (call.formula) return *call.formula;
+    const FormulaFile file = ReadFormulaFile(*call.formulaFile);
+    if (file.status == FormulaFile::Status::CannotOpen)
+        throw Failure{CannotOpenMessage + *call.formulaFile};
+    if (file.status == FormulaFile::Status::Illegal) throw Failure{IllegalFileMessage};
+    return file.text;
+}
+
+// "V=1", "V=0", "V=true" or "V=false" for one character V.
+TSymbolValue ParseAssignment(const std::string &text)
+{
+    if (text.size() >= 3 && text[1] == '=') {
+        const std::string value = text.substr(2);
+        if (value == "1" || value == "true") return {text[0], true};
+        if (value == "0" || value == "false") return {text[0], false};
+    }
+    throw UsageError{"not an assignment V=1 or V=0: " + text};
+}
+
+int Check(const std::string &formula, std::FILE *out)
+{
+    std::string message;
+    const bool ok = CheckSyntax(formula, message);
+    Print(out, ok ? "Syntax: ok" : message);
+    return ok ? 0 : 1;
+}
+
+int Eval(const std::string &formula, const Call &call, std::FILE *out)
+{
+    std::vector<TSymbolValue> valuation;
+    for (const std::string &a : call.operands) valuation.push_back(ParseAssignment(a));
+    const CompiledFormula compiled(formula);
+    if (!compiled.Ok()) throw Failure{compiled.Error()};
+    Print(out, compiled.Run(valuation) ? "Result: true" : "Result: false");
+    return 0;
+}
+
+TableEngine EngineFor(const std::string &formula)
+{
+    const std::string variables = VariableList(formula);
+    if (variables.empty()) throw Failure{NoSymbolsMessage};
+    return TableEngine(formula, variables);
+}
+
+// Writes the table through the sink; the evaluator's message, if any, is
+// returned after the header has been written.
+std::optional<std::string> WriteTable(const TableEngine &engine, CsvWriter &csv)
+{
+    csv.WriteHeader();
+    if (!engine.Ok()) return engine.Error();
+    constexpr std::uint64_t Block = std::uint64_t{1} << 16;
+    std::vector<std::uint64_t> bits(Block / 64);
+    for (std::uint64_t first = 0; first < engine.RowCount(); first += Block) {
+        const std::uint64_t count = std::min(Block, engine.RowCount() - first);
+        engine.Compute(first, count, bits.data());
+        if (!csv.WriteRows(first, count, bits.data())) break;
+    }
+    return std::nullopt;
+}
+
+// Writes the table to a temporary file beside the target and renames it into
+// place, so a failed write never leaves a damaged file where the old one was.
+int TableToFile(const TableEngine &engine, const std::string &path, std::FILE *err)
+{
+    std::string temp = path + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) throw Failure{CannotWriteMessage + path};
+    std::FILE *file = ::fdopen(fd, "wb");
+    CsvWriter csv(engine.VariableList(), [file](const char *data, std::size_t size) {
+        return std::fwrite(data, 1, size, file) == size;
+    });
+    const std::optional<std::string> error = WriteTable(engine, csv);
+    bool ok = csv.Flush();
+    ok = std::fflush(file) == 0 && ok;
+    ok = ::fsync(fd) == 0 && ok;
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::remove(temp.c_str());
+        throw Failure{CannotWriteMessage + path};
+    }
+    if (error) Print(err, *error);
+    return error ? 1 : 0;
+}
+
+int Table(const std::string &formula, const Call &call, std::FILE *out, std::FILE *err)
+{
+    const TableEngine engine = EngineFor(formula);
+    if (call.outputFile) return TableToFile(engine, *call.outputFile, err);
+    CsvWriter csv(engine.VariableList(), [out](const char *data, std::size_t size) {
+        return std::fwrite(data, 1, size, out) == size;
+    });
+    const std::optional<std::string> error = WriteTable(engine, csv);
+    if (!csv.Flush() || std::fflush(out) != 0) throw Failure{"Could not write the table"};
+    if (error) Print(err, *error);
+    return error ? 1 : 0;
+}
+
+int Verdict(const std::string &formula, std::FILE *out)
+{
+    const TableEngine engine = EngineFor(formula);
+    if (!engine.Ok()) throw Failure{engine.Error()};
+    const TableVerdict v = ComputeVerdict(engine);
+    if (v.trueRows == v.rows) {
+        Print(out, "tautology");
+    } else if (v.trueRows == 0) {
+        Print(out, "contradiction");
+    } else {
+        Print(out, "contingent: " + std::to_string(v.trueRows) + " of " + std::to_string(v.rows)
+                       + " rows true");
+        std::string row;
+        for (const TSymbolValue &entry : engine.RowValuation(v.firstFalse)) {
+            if (!row.empty()) row += ' ';
+            row += entry.Symbol;
+            row += entry.Value ? "=1" : "=0";
+        }
+        Print(out, row);
+    }
+    return 0;
+}
+
+int Run(const Call &call, std::FILE *out, std::FILE *err)
+{
+    const std::string formula = LoadFormula(call);
+    if (call.command == "check") return Check(formula, out);
+    if (call.command == "vars") {
+        Print(out, VariableList(formula));
+        return 0;
+    }
+    if (call.command == "eval") return Eval(formula, call, out);
+    if (call.command == "table") return Table(formula, call, out, err);
+    return Verdict(formula, out);
+}
+
+} // namespace
+
+int RunCli(const std::vector<std::string> &args, std::FILE *out, std::FILE *err)
+{
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::fputs(Usage, out);
+        return 0;
+    }
+    if (args.size() == 1 && args[0] == "--version") {
+        Print(out, Version);
+        return 0;
+    }
+    try {
+        return Run(Parse(args), out, err);
+    } catch (const UsageError &e) {
+        std::fprintf(err, "zorvane-cli: %s\n\n%s", e.what.c_str(), Usage);
+        return 2;
+    } catch (const Failure &f) {
+        Print(err, f.message);
+        return 1;
+    } catch (const Exception &e) {
+        Print(err, e.Message());
+        return 1;
+    } catch (const std::bad_alloc &) {
+        Print(err, "Out of memory");
+        return 1;
+    }
+}

@@ -1,0 +1,153 @@
+#include "table_engine.h"
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using Word = std::uint64_t;
+constexpr Word AllOnes = ~Word{0};
+
+// Within one 64-row word, the variable at bit position p < 6 of the row
+// index is true on the rows whose bit p is clear.
+constexpr Word LowPattern[6] = {
+    0x5555555555555555ull, 0x3333333333333333ull, 0x0F0F0F0F0F0F0F0Full,
+    0x00FF00FF00FF00FFull, 0x0000FFFF0000FFFFull, 0x00000000FFFFFFFFull,
+};
+
+// Words per operation: enough to amortise the dispatch of each step, few
+// enough that the value stack of a deep formula stays small.
+std::size_t BlockWords(std::size_t depth)
+{
+    constexpr std::size_t MaxWords = 64, StackWords = std::size_t{1} << 16;
+    return std::clamp<std::size_t>(StackWords / (depth + 1), 1, MaxWords);
+}
+
+void Load(Word *dst, std::size_t words, int bit, Word firstRow)
+{
+    if (bit < 0) {
+        std::fill_n(dst, words, AllOnes);
+    } else if (bit < 6) {
+        std::fill_n(dst, words, LowPattern[bit]);
+    } else {
+        for (std::size_t w = 0; w < words; ++w)
+            dst[w] = (((firstRow + 64 * w) >> bit) & 1) ? 0 : AllOnes;
+    }
+}
+
+template <typename F> void Combine(Word *__restrict left, const Word *__restrict right,
+                                   std::size_t words, F f)
+{
+    for (std::size_t w = 0; w < words; ++w)
+        left[w] = f(left[w], right[w]);
+}
+
+} // namespace
+
+TableEngine::TableEngine(std::string_view formula, std::string_view variableList)
+    : variables_(variableList), formula_(formula)
+{
+    for (const Op &op : formula_.Program()) {
+        const auto at = variables_.find(static_cast<char>(op.operand));
+        loadVariable_.push_back(op.code == OpCode::Load && at != std::string::npos
+                                    ? static_cast<int>(at) : -1);
+    }
+}
+
+void TableEngine::Compute(std::uint64_t first, std::uint64_t count, std::uint64_t *out) const
+{
+    const std::vector<Op> &program = formula_.Program();
+    const int n = VariableCount();
+    const std::size_t totalWords = (count + 63) / 64;
+    const std::size_t block = BlockWords(formula_.StackDepth());
+    std::vector<Word> stack((formula_.StackDepth() + 1) * block);
+
+    for (std::size_t done = 0; done < totalWords; done += block) {
+        const std::size_t words = std::min(block, totalWords - done);
+        const Word firstRow = first + 64 * done;
+        Word *top = stack.data(); // the next free slot
+        for (std::size_t i = 0; i < program.size(); ++i) {
+            const OpCode code = program[i].code;
+            if (code == OpCode::Load) {
+                const int v = loadVariable_[i];
+                Load(top, words, v < 0 ? -1 : n - 1 - v, firstRow);
+                top += block;
+                continue;
+            }
+            if (code == OpCode::Not) {
+                Word *a = top - block;
+                for (std::size_t w = 0; w < words; ++w) a[w] = ~a[w];
+                continue;
+            }
+            top -= block;
+            Word *a = top - block;
+            const Word *b = top;
+            switch (code) {
+            case OpCode::And: Combine(a, b, words, [](Word x, Word y) { return x & y; }); break;
+            case OpCode::Or: Combine(a, b, words, [](Word x, Word y) { return x | y; }); break;
+            case OpCode::Xor: Combine(a, b, words, [](Word x, Word y) { return x ^ y; }); break;
+            case OpCode::Implies: Combine(a, b, words, [](Word x, Word y) { return ~x | y; }); break;
+            default: Combine(a, b, words, [](Word x, Word y) { return ~(x ^ y); }); break;
+            }
+        }
+        std::copy_n(stack.data(), words, out + done);
+    }
+    if (count % 64) out[totalWords - 1] &= (Word{1} << (count % 64)) - 1;
+}
+
+std::vector<TSymbolValue> TableEngine::RowValuation(std::uint64_t row) const
+{
+    const int n = VariableCount();
+    std::vector<TSymbolValue> valuation;
+    for (int i = 0; i < n; ++i)
+        valuation.push_back({variables_[i], ((row >> (n - 1 - i)) & 1) == 0});
+    return valuation;
+}
+
+bool TableEngine::RowValue(std::uint64_t row) const
+{
+    return formula_.Run(RowValuation(row));
+}
+
+TableVerdict ComputeVerdict(const TableEngine &engine)
+{
+    constexpr std::uint64_t Chunk = std::uint64_t{1} << 18;
+    TableVerdict verdict;
+    verdict.rows = engine.RowCount();
+    verdict.firstFalse = verdict.rows;
+    std::atomic<std::uint64_t> next{0};
+    std::mutex merge;
+
+    auto work = [&] {
+        std::vector<Word> bits(Chunk / 64);
+        std::uint64_t trueRows = 0, firstFalse = verdict.rows;
+        for (;;) {
+            const std::uint64_t start = next.fetch_add(Chunk);
+            if (start >= verdict.rows) break;
+            const std::uint64_t count = std::min(Chunk, verdict.rows - start);
+            engine.Compute(start, count, bits.data());
+            const std::size_t words = (count + 63) / 64;
+            for (std::size_t w = 0; w < words; ++w) {
+                trueRows += static_cast<std::uint64_t>(std::popcount(bits[w]));
+                const Word valid = (w + 1) * 64 <= count ? AllOnes : (Word{1} << (count % 64)) - 1;
+                const Word falses = ~bits[w] & valid;
+                if (falses && start + 64 * w < firstFalse)
+                    firstFalse = start + 64 * w + static_cast<std::uint64_t>(std::countr_zero(falses));
+            }
+        }
+        const std::lock_guard lock(merge);
+        verdict.trueRows += trueRows;
+        verdict.firstFalse = std::min(verdict.firstFalse, firstFalse);
+    };
+
+    const unsigned workers =
+        verdict.rows <= Chunk ? 1 : std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> threads;
+    for (unsigned i = 1; i < workers; ++i) threads.emplace_back(work);
+    work();
+    for (std::thread &t : threads) t.join();
+    return verdict;
+}
