@@ -122,5 +122,6 @@ private:
 
     // Text widths of single characters in widthsFont_, measured on first use.
     QFont widthsFont_;
+    bool widthsMeasured_ = false;
     std::array<int, 256> widths_{};
 };
