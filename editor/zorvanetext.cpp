@@ -164,7 +164,7 @@ void TZorvaneText::keyPressEvent(QKeyEvent *event)
 }
 
 // The caret and deletion keys, whatever the modifiers. True when the key is
-// one of them, also when its condition fails and nothing happens.
+// one of them or another arrow key, also when nothing happens.
 bool TZorvaneText::EditorKeyDown(int key)
 {
     switch (key) {
@@ -205,6 +205,9 @@ bool TZorvaneText::EditorKeyDown(int key)
         CaretEnd();
         Repaint();
         return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        return true; // every arrow key belongs to the editor
     default:
         return false;
     }
@@ -394,5 +397,6 @@ void TZorvaneText::SetGlyphDirectory(const QString &Directory)
 
 QString TZorvaneText::GlyphDirectory()
 {
+    initGlyphResources();
     return glyphDirectory();
 }
