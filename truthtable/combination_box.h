@@ -1,0 +1,68 @@
+// The All Combinations window: shows the truth table of the formula that the
+// All Values command hands over, computed by a calculator thread while the
+// rows appear, with a progress line below; Save writes the rows as CSV.
+#pragma once
+
+#include "calculator_thread.h"
+
+#include <QDialog>
+
+#include <memory>
+#include <string>
+
+class QAction;
+class QLabel;
+class QMenuBar;
+class QTimer;
+class ResultListView;
+
+class TCombinationBox : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TCombinationBox(QWidget *parent = nullptr);
+    ~TCombinationBox() override;
+
+    // Set by the All Values command before it shows the window.
+    std::string Formula;
+    std::string VariableList;
+
+    // Centred on the screen; returns when the window closes.
+    int ShowModal();
+    // Every way of closing passes here: the calculator thread is stopped
+    // before the window goes.
+    void done(int result) override;
+
+    ResultListView *ResultList() const { return ResultList_; }
+    QAction *Save1() const { return Save1_; }
+    QAction *Close1() const { return Close1_; }
+    // The calculator thread, or null when none runs or none is kept.
+    const TCalculatorThread *Thread() const { return Thread_.get(); }
+
+    void Save1Click();
+    void Close1Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void createMenus();
+    void createResultList();
+    void createProgress();
+    void FormShow();
+    void FormClose();
+    void PollThread();
+    void ShowProgress();
+
+    QMenuBar *MainMenu1 = nullptr;
+    QAction *Save1_ = nullptr;
+    QAction *Close1_ = nullptr;
+    ResultListView *ResultList_ = nullptr;
+    QLabel *Progress = nullptr;
+    QTimer *PollTimer = nullptr;
+    std::unique_ptr<TCalculatorThread> Thread_;
+};
+
+// The program's one All Combinations window, created at start-up.
+extern TCombinationBox *CombinationBox;

@@ -1,0 +1,214 @@
+#include "result_list.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+constexpr int ValueColumnWidth = 70;
+constexpr int VariableColumnWidth = 40;
+constexpr int SliderSteps = 1 << 30; // the scroller's int range; rows map onto it
+
+std::uint64_t Scale(std::uint64_t value, std::uint64_t to, std::uint64_t from)
+{
+    return static_cast<std::uint64_t>(static_cast<unsigned __int128>(value) * to / from);
+}
+
+} // namespace
+
+ResultListView::ResultListView(QWidget *parent) : QWidget(parent)
+{
+    model_ = new ResultModel(this);
+    createTable();
+    createScroller();
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(table_);
+    layout->addWidget(scroller_);
+}
+
+void ResultListView::createTable()
+{
+    table_ = new QTableView(this);
+    table_->setObjectName(QStringLiteral("ResultTable"));
+    table_->setModel(model_);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setShowGrid(false);
+    table_->setWordWrap(false);
+    table_->verticalHeader()->hide();
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    const int rowHeight = table_->fontMetrics().height() + 4;
+    table_->verticalHeader()->setDefaultSectionSize(rowHeight);
+    table_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    table_->horizontalHeader()->setHighlightSections(false);
+    // The view's height in pixels is an int: keep well clear of it.
+    model_->SetDirectLimit(static_cast<std::uint64_t>(INT_MAX / 2 / rowHeight));
+    table_->installEventFilter(this);
+    table_->viewport()->installEventFilter(this);
+}
+
+void ResultListView::createScroller()
+{
+    scroller_ = new QScrollBar(Qt::Vertical, this);
+    scroller_->setObjectName(QStringLiteral("RowScroller"));
+    scroller_->setSingleStep(1);
+    scroller_->hide();
+    connect(scroller_, &QAbstractSlider::actionTriggered, this, &ResultListView::ScrollerAction);
+}
+
+void ResultListView::Reset(std::shared_ptr<const TableEngine> engine)
+{
+    model_->Reset(std::move(engine));
+    table_->setColumnWidth(0, ValueColumnWidth);
+    for (int c = 1; c < model_->columnCount(); ++c) table_->setColumnWidth(c, VariableColumnWidth);
+    UpdatePaging();
+}
+
+void ResultListView::SetComputedRows(std::uint64_t count)
+{
+    const bool wasPaged = model_->Paged();
+    const int top = table_->rowAt(0);
+    model_->SetComputedRows(count);
+    if (model_->Paged() && !wasPaged) {
+        UpdatePageRows();
+        model_->SetFirstRow(top > 0 ? static_cast<std::uint64_t>(top) : 0);
+    }
+    UpdatePaging();
+}
+
+void ResultListView::GoToRow(std::uint64_t row)
+{
+    if (row >= model_->ComputedRows()) return;
+    if (model_->Paged()) {
+        if (row < model_->FirstRow()) ScrollTo(row);
+        else if (row >= model_->FirstRow() + static_cast<std::uint64_t>(model_->PageRows()))
+            ScrollTo(row - static_cast<std::uint64_t>(model_->PageRows()) + 1);
+        row -= model_->FirstRow();
+    }
+    const QModelIndex index = model_->index(static_cast<int>(row), 0);
+    table_->setCurrentIndex(index);
+    table_->scrollTo(index);
+}
+
+// While paged, the table's own scroll bar is off and ours moves the page.
+void ResultListView::UpdatePaging()
+{
+    const bool paged = model_->Paged();
+    table_->setVerticalScrollBarPolicy(paged ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    scroller_->setVisible(paged);
+    if (!paged) return;
+    const QSignalBlocker blocker(scroller_);
+    const std::uint64_t span = model_->LastFirstRow();
+    const int range = static_cast<int>(std::min<std::uint64_t>(span, SliderSteps));
+    scroller_->setRange(0, range);
+    const auto page = static_cast<std::uint64_t>(model_->PageRows());
+    scroller_->setPageStep(static_cast<int>(std::max<std::uint64_t>(1, span > 0 ? Scale(page, range, span) : page)));
+    scroller_->setValue(SliderValue(model_->FirstRow()));
+}
+
+void ResultListView::UpdatePageRows()
+{
+    const int rowHeight = table_->verticalHeader()->defaultSectionSize();
+    model_->SetPageRows(table_->viewport()->height() / rowHeight);
+}
+
+int ResultListView::SliderValue(std::uint64_t first) const
+{
+    const std::uint64_t span = model_->LastFirstRow();
+    if (span <= SliderSteps) return static_cast<int>(first);
+    return static_cast<int>(Scale(first, SliderSteps, span));
+}
+
+std::uint64_t ResultListView::FirstFromSlider(int value) const
+{
+    const std::uint64_t span = model_->LastFirstRow();
+    if (span <= SliderSteps) return static_cast<std::uint64_t>(value);
+    return Scale(static_cast<std::uint64_t>(value), span, SliderSteps);
+}
+
+// Steps move the page by whole rows, however coarse the slider's mapping.
+void ResultListView::ScrollerAction(int action)
+{
+    const std::uint64_t first = model_->FirstRow();
+    const auto page = static_cast<std::uint64_t>(model_->PageRows());
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd: ScrollTo(first + 1); break;
+    case QAbstractSlider::SliderSingleStepSub: ScrollTo(first - std::min<std::uint64_t>(first, 1)); break;
+    case QAbstractSlider::SliderPageStepAdd: ScrollTo(first + page); break;
+    case QAbstractSlider::SliderPageStepSub: ScrollTo(first - std::min(first, page)); break;
+    case QAbstractSlider::SliderToMinimum: ScrollTo(0); break;
+    case QAbstractSlider::SliderToMaximum: ScrollTo(model_->LastFirstRow()); break;
+    case QAbstractSlider::SliderMove: ScrollTo(FirstFromSlider(scroller_->sliderPosition())); break;
+    default: break;
+    }
+}
+
+void ResultListView::ScrollTo(std::uint64_t first)
+{
+    const std::uint64_t current = model_->FirstRow() + static_cast<std::uint64_t>(std::max(table_->currentIndex().row(), 0));
+    const bool hadCurrent = table_->currentIndex().isValid();
+    model_->SetFirstRow(first);
+    scroller_->setSliderPosition(SliderValue(model_->FirstRow()));
+    // The current row stays with its table row, not with its place on screen.
+    const std::uint64_t shown = model_->FirstRow();
+    const bool onPage = current >= shown && current - shown < static_cast<std::uint64_t>(model_->rowCount());
+    if (!hadCurrent) return;
+    if (onPage) table_->setCurrentIndex(model_->index(static_cast<int>(current - shown), 0));
+    else table_->selectionModel()->clear();
+}
+
+bool ResultListView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == table_->viewport() && event->type() == QEvent::Resize && model_->Paged()) {
+        UpdatePageRows();
+        UpdatePaging();
+    }
+    if (!model_->Paged()) return false;
+    if (watched == table_->viewport() && event->type() == QEvent::Wheel) {
+        PagedWheel(static_cast<const QWheelEvent &>(*event));
+        return true;
+    }
+    if (watched == table_ && event->type() == QEvent::KeyPress)
+        return PagedKey(static_cast<const QKeyEvent &>(*event));
+    return false;
+}
+
+void ResultListView::PagedWheel(const QWheelEvent &event)
+{
+    wheelRemainder_ += event.angleDelta().y() * QApplication::wheelScrollLines();
+    const int rows = wheelRemainder_ / 120;
+    wheelRemainder_ %= 120;
+    const std::uint64_t first = model_->FirstRow();
+    if (rows > 0) ScrollTo(first - std::min(first, static_cast<std::uint64_t>(rows)));
+    else if (rows < 0) ScrollTo(first + static_cast<std::uint64_t>(-rows));
+}
+
+// Up, Down, Page Up, Page Down, Home and End walk the whole table.
+bool ResultListView::PagedKey(const QKeyEvent &event)
+{
+    const std::uint64_t last = model_->ComputedRows() - 1;
+    const std::uint64_t page = static_cast<std::uint64_t>(model_->PageRows());
+    const QModelIndex index = table_->currentIndex();
+    const std::uint64_t row = index.isValid() ? model_->TableRow(index.row()) : model_->FirstRow();
+    switch (event.key()) {
+    case Qt::Key_Up: GoToRow(row - std::min<std::uint64_t>(row, 1)); return true;
+    case Qt::Key_Down: GoToRow(std::min(row + 1, last)); return true;
+    case Qt::Key_PageUp: GoToRow(row - std::min(row, page)); return true;
+    case Qt::Key_PageDown: GoToRow(std::min(row + page, last)); return true;
+    case Qt::Key_Home: GoToRow(0); return true;
+    case Qt::Key_End: GoToRow(last); return true;
+    default: return false;
+    }
+}

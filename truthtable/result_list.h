@@ -1,0 +1,54 @@
+// The table part of the All Combinations window: a read-only table view over
+// a ResultModel, rows selected whole, and a scroller of its own that moves a
+// 64-bit first row when the table has more rows than the view can hold.
+#pragma once
+
+#include "result_model.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+
+class QKeyEvent;
+class QScrollBar;
+class QTableView;
+class QWheelEvent;
+
+class ResultListView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ResultListView(QWidget *parent = nullptr);
+
+    ResultModel *Model() const { return model_; }
+    QTableView *Table() const { return table_; }
+    // Shown only while the model is paged.
+    QScrollBar *Scroller() const { return scroller_; }
+
+    // A new table without rows: "Value" 70 pixels, each variable 40 pixels.
+    void Reset(std::shared_ptr<const TableEngine> engine);
+    void SetComputedRows(std::uint64_t count);
+    // Brings a computed row into view and makes it the current row.
+    void GoToRow(std::uint64_t row);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createTable();
+    void createScroller();
+    void ScrollerAction(int action);
+    void ScrollTo(std::uint64_t first);
+    void UpdatePaging();
+    void UpdatePageRows();
+    bool PagedKey(const QKeyEvent &event);
+    void PagedWheel(const QWheelEvent &event);
+    int SliderValue(std::uint64_t first) const;
+    std::uint64_t FirstFromSlider(int value) const;
+
+    ResultModel *model_ = nullptr;
+    QTableView *table_ = nullptr;
+    QScrollBar *scroller_ = nullptr;
+    int wheelRemainder_ = 0;
+};
