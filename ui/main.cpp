@@ -1,7 +1,9 @@
 // The program's entry point: the application object, then the three forms in
 // their order, then the message loop until the main form closes.
 #include "application.h"
+#include "combination_box.h"
 #include "mainunit.h"
+#include "specificbox.h"
 
 #include <memory>
 
@@ -11,8 +13,8 @@ namespace {
 // main form and hidden until their commands show them.
 void CreateDialogs()
 {
-    // SpecificBox = ...;     (the truth-table windows go here, in this order)
-    // CombinationBox = ...;
+    SpecificBox = new TSpecificBox(ZorvaneBox);
+    CombinationBox = new TCombinationBox(ZorvaneBox);
 }
 
 } // namespace
