@@ -7,18 +7,29 @@
 
 namespace {
 
+// The program's messages separate lines by a CR alone; Qt's boxes break
+// lines only at LF.
+QString DisplayText(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
 class QtDialogs final : public Dialogs {
 public:
     void Message(QWidget *parent, Icon icon, const QString &title, const QString &text) override
     {
-        QMessageBox box(BoxIcon(icon), title, text, QMessageBox::Ok, parent);
+        QMessageBox box(BoxIcon(icon), title, DisplayText(text), QMessageBox::Ok, parent);
+        box.setTextFormat(Qt::PlainText);
         box.exec();
     }
 
     bool AskYesNo(QWidget *parent, const QString &title, const QString &text) override
     {
-        QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No,
-                        parent);
+        QMessageBox box(QMessageBox::Warning, title, DisplayText(text),
+                        QMessageBox::Yes | QMessageBox::No, parent);
+        box.setTextFormat(Qt::PlainText);
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
