@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr std::size_t BufferSize = std::size_t{1} << 20;
+constexpr std::size_t BufferSize = std::size_t{1} << 18;
 constexpr int MaxLowVariables = 8;
 
 void AppendCells(std::string &text, std::uint64_t bits, int count)
