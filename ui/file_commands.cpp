@@ -20,7 +20,9 @@ bool WriteFormulaFile(const QString &path, const std::string &formula)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
+    // The data is checked through an explicit flush: commit() flushes too,
+    // but does not notice a write that failed there (a full disk, say).
+    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.flush()) {
         file.cancelWriting();
         return false;
     }
