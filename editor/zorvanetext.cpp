@@ -1,43 +1,7 @@
+// Construction, content and caret operations, keys and focus of TZorvaneText.
 #include "zorvanetext.h"
 
-#include <QFontInfo>
-#include <QFontMetrics>
 #include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPainter>
-
-#include <cmath>
-
-// The glyph data lives in a static library; this keeps it linked in.
-static void initGlyphResources()
-{
-    static const bool done = [] {
-        Q_INIT_RESOURCE(glyphs);
-        return true;
-    }();
-    (void)done;
-}
-
-namespace {
-
-QString &glyphDirectory()
-{
-    static QString directory = QStringLiteral(":/glyphs");
-    return directory;
-}
-
-constexpr int Margin = 5;      // left and top margin of the first row
-constexpr int Gap = 2;         // space after every symbol
-constexpr int WrapReserve = 10; // a row ends once x reaches Width - 10
-constexpr int GlyphDrop = 2;   // glyphs are drawn this much below the text top
-
-void fire(const TZorvaneText::TNotifyEvent &event, TZorvaneText *sender)
-{
-    if (event)
-        event(sender);
-}
-
-} // namespace
 
 TZorvaneText::TZorvaneText(QWidget *Owner) : QWidget(Owner)
 {
@@ -50,6 +14,12 @@ TZorvaneText::TZorvaneText(QWidget *Owner) : QWidget(Owner)
 }
 
 TZorvaneText::~TZorvaneText() = default;
+
+void TZorvaneText::notify(const TNotifyEvent &Event)
+{
+    if (Event)
+        Event(this);
+}
 
 void TZorvaneText::loadGlyphs()
 {
@@ -89,28 +59,28 @@ void TZorvaneText::InsertSymbol(std::unique_ptr<TZorvaneSymbol> &&Symbol, int In
         throw Exception("No symbol to insert");
     symbols_.insert(symbols_.begin() + Index, *Symbol);
     Symbol.reset();
-    fire(OnChange, this);
+    notify(OnChange);
 }
 
 void TZorvaneText::InsertAtCaret(std::unique_ptr<TZorvaneSymbol> &&Symbol)
 {
     InsertSymbol(std::move(Symbol), caretPos_);
     ++caretPos_;
-    fire(OnCaretMove, this);
+    notify(OnCaretMove);
 }
 
 void TZorvaneText::DeleteSymbol(int Index)
 {
     checkIndex(Index, Count() - 1);
     symbols_.erase(symbols_.begin() + Index);
-    fire(OnChange, this);
+    notify(OnChange);
 }
 
 void TZorvaneText::ClearFormula()
 {
     symbols_.clear();
     caretPos_ = 0;
-    fire(OnChange, this);
+    notify(OnChange);
 }
 
 void TZorvaneText::SetFormula(const std::string &Text)
@@ -124,7 +94,7 @@ void TZorvaneText::SetFormula(const std::string &Text)
         AppendSymbol(std::move(symbol));
     }
     caretPos_ = Count();
-    fire(OnChange, this);
+    notify(OnChange);
 }
 
 std::string TZorvaneText::GetFormula() const
@@ -139,13 +109,13 @@ std::string TZorvaneText::GetFormula() const
 void TZorvaneText::CaretHome()
 {
     caretPos_ = 0;
-    fire(OnCaretMove, this);
+    notify(OnCaretMove);
 }
 
 void TZorvaneText::CaretEnd()
 {
     caretPos_ = Count();
-    fire(OnCaretMove, this);
+    notify(OnCaretMove);
 }
 
 void TZorvaneText::Repaint()
@@ -171,14 +141,14 @@ bool TZorvaneText::EditorKeyDown(int key)
     case Qt::Key_Left:
         if (caretPos_ > 0) {
             --caretPos_;
-            fire(OnCaretMove, this);
+            notify(OnCaretMove);
             Repaint();
         }
         return true;
     case Qt::Key_Right:
         if (caretPos_ < Count()) {
             ++caretPos_;
-            fire(OnCaretMove, this);
+            notify(OnCaretMove);
             Repaint();
         }
         return true;
@@ -186,14 +156,14 @@ bool TZorvaneText::EditorKeyDown(int key)
         if (caretPos_ > 0) {
             --caretPos_; // the change is reported with the caret already moved
             DeleteSymbol(caretPos_);
-            fire(OnCaretMove, this);
+            notify(OnCaretMove);
             Repaint();
         }
         return true;
     case Qt::Key_Delete:
         if (caretPos_ < Count()) {
             DeleteSymbol(caretPos_);
-            fire(OnCaretMove, this);
+            notify(OnCaretMove);
             Repaint();
         }
         return true;
@@ -230,7 +200,7 @@ bool TZorvaneText::EditorKeyPress(const QString &text, Qt::KeyboardModifiers mod
         symbol->SetCharacter(c);
         InsertSymbol(std::move(symbol), caretPos_);
         ++caretPos_;
-        fire(OnCaretMove, this);
+        notify(OnCaretMove);
         Repaint();
     } catch (...) {
     }
@@ -247,156 +217,4 @@ void TZorvaneText::focusOutEvent(QFocusEvent *event)
 {
     QWidget::focusOutEvent(event);
     Repaint();
-}
-
-// --- Layout, painting and the click ----------------------------------------
-
-void TZorvaneText::refreshWidths()
-{
-    if (widthsMeasured_ && widthsFont_ == EditorFont)
-        return;
-    widthsFont_ = EditorFont;
-    widths_.fill(-1);
-    widthsMeasured_ = true;
-}
-
-int TZorvaneText::symbolWidth(char c)
-{
-    if (const QPixmap *glyph = glyphFor(c))
-        return glyph->width();
-    int &width = widths_[static_cast<unsigned char>(c)];
-    if (width < 0)
-        width = QFontMetrics(widthsFont_).horizontalAdvance(QString(QChar::fromLatin1(c)));
-    return width;
-}
-
-const QPixmap *TZorvaneText::glyphFor(char c) const
-{
-    switch (c) {
-    case '&': return AndGlyph.get();
-    case '|': return OrGlyph.get();
-    case '>': return ImplicationGlyph.get();
-    case '=': return EquivalenceGlyph.get();
-    case '!': return NotGlyph.get();
-    case '+': return XorGlyph.get();
-    default: return nullptr;
-    }
-}
-
-// The text height of ")" plus 2.
-int TZorvaneText::rowPitch() const
-{
-    return QFontMetrics(EditorFont).height() + Gap;
-}
-
-// Lays out all symbols from the start and draws those inside the control.
-// Nothing below the bottom edge is drawn, so the walk ends there once the
-// caret has been passed.
-void TZorvaneText::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), BackgroundColor);
-    painter.setFont(EditorFont);
-    painter.setPen(palette().color(QPalette::Text));
-    refreshWidths();
-
-    const int pitch = rowPitch();
-    const int ascent = QFontMetrics(EditorFont).ascent();
-    const int points = EditorFont.pointSize() > 0 ? EditorFont.pointSize()
-                                                  : QFontInfo(EditorFont).pointSize();
-    const int caretLength = points + 5; // the end point is left out
-    const int limit = width() - WrapReserve;
-    const int count = Count();
-
-    int x = Margin;
-    int row = 0;
-    for (int i = 0; i <= count; ++i) {
-        const int xs = x;
-        const int y = row * pitch + Margin;
-        const bool visible = y < height();
-        if (!visible && i > caretPos_)
-            break;
-        if (i < count) {
-            const char c = symbols_[i].Character();
-            if (const QPixmap *glyph = glyphFor(c)) {
-                if (visible && xs < width())
-                    painter.drawPixmap(xs, y + GlyphDrop, *glyph);
-                x += glyph->width() + Gap;
-            } else {
-                if (visible && xs < width())
-                    painter.drawText(xs, y + ascent, QString(QChar::fromLatin1(c)));
-                x += symbolWidth(c) + Gap;
-            }
-        }
-        if (i == caretPos_)
-            painter.fillRect(xs, y, 1, caretLength, CaretColor);
-        if (x >= limit) {
-            ++row;
-            x = Margin;
-        }
-    }
-}
-
-void TZorvaneText::mouseReleaseEvent(QMouseEvent *event)
-{
-    const QPointF p = event->position();
-    EditorMouseUp(QPoint(static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))));
-    event->accept();
-}
-
-// A symbol of width w with its left edge at xl in row r is hit when
-// xl + 2 <= X <= xl + 2w + 2 and r*H + 5 <= Y <= (r+1)*H + 9; the first hit
-// in formula order puts the caret just after that symbol.
-void TZorvaneText::EditorMouseUp(QPoint p)
-{
-    refreshWidths();
-    const int pitch = rowPitch();
-    const int limit = width() - WrapReserve;
-    int x = Margin;
-    int row = 0;
-    for (int i = 0; i < Count(); ++i) {
-        const int below = (row + 1) * pitch + Margin; // text top of the next row
-        if (below - pitch > p.y())
-            return; // this row and all after it lie below the point
-        const int w = symbolWidth(symbols_[i].Character());
-        x += w + Gap;
-        if (p.x() - w <= x && x <= p.x() + w && below - pitch <= p.y() && p.y() <= below + 4) {
-            caretPos_ = i + 1;
-            fire(OnCaretMove, this);
-            Repaint();
-            return;
-        }
-        if (x >= limit) {
-            ++row;
-            x = Margin;
-        }
-    }
-}
-
-// --- Glyphs ----------------------------------------------------------------
-
-std::unique_ptr<QPixmap> TZorvaneText::LoadSymbolBitmap(const QString &Name)
-{
-    try {
-        initGlyphResources();
-        auto bitmap = std::make_unique<QPixmap>(glyphDirectory() + QLatin1Char('/') + Name
-                                                + QStringLiteral(".bmp"));
-        if (bitmap->isNull())
-            return nullptr;
-        bitmap->setMask(bitmap->createMaskFromColor(Qt::white, Qt::MaskInColor));
-        return bitmap;
-    } catch (...) {
-        return nullptr;
-    }
-}
-
-void TZorvaneText::SetGlyphDirectory(const QString &Directory)
-{
-    glyphDirectory() = Directory;
-}
-
-QString TZorvaneText::GlyphDirectory()
-{
-    initGlyphResources();
-    return glyphDirectory();
 }

@@ -13,13 +13,18 @@
 #include <QColor>
 #include <QFont>
 #include <QPixmap>
+#include <QPointF>
+#include <QRawFont>
 #include <QWidget>
 
 #include <array>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+class QPainter;
 
 // Raised for a symbol index outside the sequence, with the message
 // "List index out of bounds (N)"; the editor is left unchanged.
@@ -105,6 +110,7 @@ protected:
 
 private:
     void loadGlyphs();
+    void notify(const TNotifyEvent &Event);
     bool EditorKeyDown(int key);
     bool EditorKeyPress(const QString &text, Qt::KeyboardModifiers modifiers);
     void EditorMouseUp(QPoint p);
@@ -112,6 +118,8 @@ private:
     int rowPitch() const;
     int symbolWidth(char c);
     const QPixmap *glyphFor(char c) const;
+    quint32 glyphIndex(char c);
+    void drawTextRun(QPainter &painter);
     void refreshWidths();
 
     std::vector<TZorvaneSymbol> symbols_;
@@ -124,4 +132,9 @@ private:
     QFont widthsFont_;
     bool widthsMeasured_ = false;
     std::array<int, 256> widths_{};
+    // The font's glyph of each character, looked up on first use (-1: not
+    // yet), and the text symbols of the paint under way.
+    QRawFont rawFont_;
+    std::array<qint64, 256> glyphIndexes_{};
+    std::vector<std::pair<char, QPointF>> textRun_;
 };

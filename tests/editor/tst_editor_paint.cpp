@@ -65,6 +65,8 @@ private slots:
     void layout();
     void hitTest_data();
     void hitTest();
+    void fontChangeRelayoutsAtNextPaint();
+    void rowsPastTheBottomAreCut();
 };
 
 // The expected pixels below assume Liberation Mono for "Courier New".
@@ -253,6 +255,43 @@ void EditorPaintTest::hitTest()
     QCOMPARE(r.editor->CaretPos(), expectedCaret);
     QCOMPARE(r.record(), expectedCaret ? QStringLiteral("M%1").arg(expectedCaret) : QString());
     QCOMPARE(r.counter.paints, expectedCaret ? 1 : 0);
+}
+
+// The row pitch, the widths and the caret length follow EditorFont.
+void EditorPaintTest::fontChangeRelayoutsAtNextPaint()
+{
+    RecordedEditor r(QSize(300, 100));
+    r.load("ab", 1);
+    r.editor->CaretColor = Caret;
+    paint(*r.editor);
+    r.editor->EditorFont = QFont("Courier New", 20);
+    const QFontMetrics metrics(r.editor->EditorFont);
+    const int advance = metrics.horizontalAdvance("a");
+    QVERIFY(advance > 8 && metrics.height() > 17);
+    const QImage image = paint(*r.editor);
+
+    QCOMPARE(countPixels(image, Caret), 25);
+    for (int y = 5; y < 30; ++y)
+        QCOMPARE(image.pixelColor(5 + advance + 2, y), Caret);
+
+    // Inside b's range only with the new widths and row pitch.
+    const QPoint click(5 + 2 * (advance + 2) + 10, metrics.height() + 10);
+    QTest::mouseRelease(r.editor.get(), Qt::LeftButton, {}, click);
+    QCOMPARE(r.record(), QString("M2"));
+}
+
+// A partly visible row is drawn as far as it shows; a caret below the
+// bottom edge does not show.
+void EditorPaintTest::rowsPastTheBottomAreCut()
+{
+    TZorvaneText editor(nullptr);
+    editor.resize(50, 30);
+    editor.SetFormula("aaaaaaaaaaaa"); // rows of four at y 5, 22, 39; caret at y 56
+    editor.CaretColor = Caret;
+    const QImage image = paint(editor);
+    QCOMPARE(countPixels(image, Caret), 0);
+    for (int x : {5, 15, 25, 35})
+        QCOMPARE(image.copy(x, 22, 8, 8), referenceCell('a').copy(0, 0, 8, 8));
 }
 
 QTEST_MAIN(EditorPaintTest)

@@ -1,0 +1,221 @@
+// Layout, painting, the click hit test and the glyphs of TZorvaneText.
+#include "zorvanetext.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGlyphRun>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+// The glyph data lives in a static library; this keeps it linked in.
+static void initGlyphResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(glyphs);
+        return true;
+    }();
+    (void)done;
+}
+
+namespace {
+
+constexpr int Margin = 5;      // left and top margin of the first row
+constexpr int Gap = 2;         // space after every symbol
+constexpr int WrapReserve = 10; // a row ends once x reaches Width - 10
+constexpr int GlyphDrop = 2;   // glyphs are drawn this much below the text top
+
+QString &glyphDirectory()
+{
+    static QString directory = QStringLiteral(":/glyphs");
+    return directory;
+}
+
+} // namespace
+
+// Forgets the measured characters when EditorFont has changed.
+void TZorvaneText::refreshWidths()
+{
+    if (widthsMeasured_ && widthsFont_ == EditorFont)
+        return;
+    widthsFont_ = EditorFont;
+    widths_.fill(-1);
+    for (char c : {'&', '|', '>', '=', '!', '+'})
+        widths_[static_cast<unsigned char>(c)] = glyphFor(c)->width();
+    glyphIndexes_.fill(-1);
+    rawFont_ = QRawFont::fromFont(EditorFont);
+    widthsMeasured_ = true;
+}
+
+// A glyph's width, or the text width of the one-character string.
+int TZorvaneText::symbolWidth(char c)
+{
+    int &width = widths_[static_cast<unsigned char>(c)];
+    if (width < 0)
+        width = QFontMetrics(widthsFont_).horizontalAdvance(QString(QChar::fromLatin1(c)));
+    return width;
+}
+
+// The font's glyph for C, or 0 when it has none (then C is drawn as text).
+quint32 TZorvaneText::glyphIndex(char c)
+{
+    qint64 &index = glyphIndexes_[static_cast<unsigned char>(c)];
+    if (index < 0) {
+        const QList<quint32> found = rawFont_.glyphIndexesForString(QString(QChar::fromLatin1(c)));
+        index = found.size() == 1 ? found[0] : 0;
+    }
+    return static_cast<quint32>(index);
+}
+
+const QPixmap *TZorvaneText::glyphFor(char c) const
+{
+    switch (c) {
+    case '&': return AndGlyph.get();
+    case '|': return OrGlyph.get();
+    case '>': return ImplicationGlyph.get();
+    case '=': return EquivalenceGlyph.get();
+    case '!': return NotGlyph.get();
+    case '+': return XorGlyph.get();
+    default: return nullptr;
+    }
+}
+
+// The text height of ")" plus 2.
+int TZorvaneText::rowPitch() const
+{
+    return QFontMetrics(EditorFont).height() + Gap;
+}
+
+// Lays the symbols out from the start and draws them. Nothing below the
+// bottom edge can be seen, the caret included, so the walk ends there.
+void TZorvaneText::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), BackgroundColor);
+    painter.setFont(EditorFont);
+    painter.setPen(palette().color(QPalette::Text));
+    refreshWidths();
+
+    const int pitch = rowPitch();
+    const int ascent = QFontMetrics(EditorFont).ascent();
+    const int points = EditorFont.pointSize() > 0 ? EditorFont.pointSize()
+                                                  : QFontInfo(EditorFont).pointSize();
+    const int limit = width() - WrapReserve;
+    const int count = Count();
+    QRect caret;
+    textRun_.clear();
+
+    int x = Margin;
+    int row = 0;
+    for (int i = 0; i <= count; ++i) {
+        const int xs = x;
+        const int y = row * pitch + Margin;
+        if (y >= height())
+            break;
+        if (i < count) {
+            const char c = symbols_[i].Character();
+            if (xs < width()) {
+                if (const QPixmap *glyph = glyphFor(c))
+                    painter.drawPixmap(xs, y + GlyphDrop, *glyph);
+                else
+                    textRun_.push_back({c, QPointF(xs, y + ascent)});
+            }
+            x += symbolWidth(c) + Gap;
+        }
+        if (i == caretPos_)
+            caret = QRect(xs, y, 1, points + 5); // the end point is left out
+        if (x >= limit) {
+            ++row;
+            x = Margin;
+        }
+    }
+    drawTextRun(painter);
+    painter.fillRect(caret, CaretColor);
+}
+
+// Draws the collected text symbols in one go.
+void TZorvaneText::drawTextRun(QPainter &painter)
+{
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    indexes.reserve(textRun_.size());
+    positions.reserve(textRun_.size());
+    for (const auto &[c, baseline] : textRun_) {
+        if (const quint32 index = glyphIndex(c)) {
+            indexes.push_back(index);
+            positions.push_back(baseline);
+        } else {
+            painter.drawText(baseline, QString(QChar::fromLatin1(c)));
+        }
+    }
+    if (indexes.isEmpty())
+        return;
+    QGlyphRun run;
+    run.setRawFont(rawFont_);
+    run.setGlyphIndexes(indexes);
+    run.setPositions(positions);
+    painter.drawGlyphRun(QPointF(0, 0), run);
+}
+
+void TZorvaneText::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPointF p = event->position();
+    EditorMouseUp(QPoint(static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))));
+    event->accept();
+}
+
+// A symbol of width w with its left edge at xl in row r is hit when
+// xl + 2 <= X <= xl + 2w + 2 and r*H + 5 <= Y <= (r+1)*H + 9; the first hit
+// in formula order puts the caret just after that symbol.
+void TZorvaneText::EditorMouseUp(QPoint p)
+{
+    refreshWidths();
+    const int pitch = rowPitch();
+    const int limit = width() - WrapReserve;
+    int x = Margin;
+    int row = 0;
+    for (int i = 0; i < Count(); ++i) {
+        const int below = (row + 1) * pitch + Margin; // text top of the next row
+        if (below - pitch > p.y())
+            return; // this row and all after it lie below the point
+        const int w = symbolWidth(symbols_[i].Character());
+        x += w + Gap;
+        if (p.x() - w <= x && x <= p.x() + w && below - pitch <= p.y() && p.y() <= below + 4) {
+            caretPos_ = i + 1;
+            notify(OnCaretMove);
+            Repaint();
+            return;
+        }
+        if (x >= limit) {
+            ++row;
+            x = Margin;
+        }
+    }
+}
+
+std::unique_ptr<QPixmap> TZorvaneText::LoadSymbolBitmap(const QString &Name)
+{
+    try {
+        initGlyphResources();
+        auto bitmap = std::make_unique<QPixmap>(glyphDirectory() + QLatin1Char('/') + Name
+                                                + QStringLiteral(".bmp"));
+        if (bitmap->isNull())
+            return nullptr;
+        bitmap->setMask(bitmap->createMaskFromColor(Qt::white, Qt::MaskInColor));
+        return bitmap;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void TZorvaneText::SetGlyphDirectory(const QString &Directory)
+{
+    glyphDirectory() = Directory;
+}
+
+QString TZorvaneText::GlyphDirectory()
+{
+    initGlyphResources();
+    return glyphDirectory();
+}
