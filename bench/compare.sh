@@ -24,10 +24,20 @@ trap 'rm -rf "$OUT"' EXIT
 
 # A 16-variable formula, in both notations.
 Z16='(a&b)|(c&d)|(e&f)|(g&h)|(i&j)|(k&l)|(m&n)|(o&p)'
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-seconds() { local s e; s=$(date +%s%N); "$@" >/dev/null; e=$(date +%s%N); printf '%d.%09d\n' $(((e - s) / 1000000000)) $(((e - s) % 1000000000)); }
-table16() { "$BIN/zorvane-cli" table "$Z16" > "$OUT/z16.csv"; }
-CLI16=$(for i in 1 2 3 4 5 6 7 8 9; do seconds table16; done | median)
+CLI16=$(python3 - "$BIN/zorvane-cli" "$Z16" "$OUT/z16.csv" <<'PY'
+import os, statistics, sys, time
+cli, formula, out = sys.argv[1:]
+def once():
+    fd = os.open(out, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
+    start = time.perf_counter()
+    pid = os.posix_spawn(cli, [cli, "table", formula], os.environ, file_actions=[(os.POSIX_SPAWN_DUP2, fd, 1)])
+    os.waitpid(pid, 0)
+    elapsed = time.perf_counter() - start
+    os.close(fd)
+    return elapsed
+print(statistics.median(once() for _ in range(15)))
+PY
+)
 SYMPY16=$(python3 - "$Z16" <<'PY'
 import sys, time
 from sympy import symbols
