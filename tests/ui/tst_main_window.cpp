@@ -23,6 +23,7 @@ private slots:
     void scrollerMovesThePaletteWhileItsEndIsBeyondTheWindow();
     void scrollerStopsEarlierInAWiderWindow();
     void scrollerLeftArrowAtTheStartMovesNothing();
+    void scrollerReportsEachPressBeforeMovingAndDoesNotWrap();
     void statusCounts_data();
     void statusCounts();
     void caretPanelFollowsAnInsertion();
@@ -174,6 +175,36 @@ void TestMainWindow::scrollerLeftArrowAtTheStartMovesNothing()
     QCOMPARE(Press(*window, "LeftArrow", 3), 0);
     QCOMPARE(window->findChild<TUpDown *>(QStringLiteral("Scroller"))->Position(), 0);
     QCOMPARE(PaletteButton(*window, 'a')->x(), 0);
+}
+
+void TestMainWindow::scrollerReportsEachPressBeforeMovingAndDoesNotWrap()
+{
+    TUpDown scroller;
+    struct Report {
+        int positionThen;
+        short newValue;
+        TUpDown::Direction direction;
+    };
+    QVector<Report> reports;
+    connect(&scroller, &TUpDown::changingEx, this,
+            [&](bool &, short newValue, TUpDown::Direction direction) {
+                reports.append({scroller.Position(), newValue, direction});
+            });
+    for (int i = 0; i < 101; ++i)
+        scroller.Press(TUpDown::Direction::Up);
+    QCOMPARE(scroller.Position(), 100);
+    QCOMPARE(reports.size(), 101);
+    QCOMPARE(reports[0].positionThen, 0);
+    QCOMPARE(reports[0].newValue, short(1));
+    QCOMPARE(reports[0].direction, TUpDown::Direction::Up);
+    QCOMPARE(reports[100].direction, TUpDown::Direction::None); // no wrap to 0
+
+    // A handler that refuses keeps the position.
+    connect(&scroller, &TUpDown::changingEx, this,
+            [](bool &allowChange, short, TUpDown::Direction) { allowChange = false; });
+    scroller.Press(TUpDown::Direction::Down);
+    QCOMPARE(reports.last().direction, TUpDown::Direction::Down);
+    QCOMPARE(scroller.Position(), 100);
 }
 
 void TestMainWindow::statusCounts_data()
