@@ -4,7 +4,6 @@
 #include "bevel.h"
 #include "zorvanetext.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -47,13 +46,15 @@ const OperatorButton OperatorButtons[] = {
     {"XorBtn", 153, 23, &TZorvaneBox::XorBtnClick, "Xor\r\nShortcut: +"},
 };
 
-// Glyphs in the order the buttons receive them.
+// Glyphs in the order the buttons receive them; the two arrows are widened.
 const struct {
     const char *button;
     const char *glyph;
+    bool widened;
 } OperatorGlyphs[] = {
-    {"AndBtn", "AND"}, {"OrBtn", "OR"}, {"NotBtn", "NOT"},
-    {"ImplyBtn", "IMPLICATION"}, {"EqualBtn", "EQUIVALENCE"}, {"XorBtn", "XOR"},
+    {"AndBtn", "AND", false},         {"OrBtn", "OR", false},
+    {"NotBtn", "NOT", false},         {"ImplyBtn", "IMPLICATION", true},
+    {"EqualBtn", "EQUIVALENCE", true}, {"XorBtn", "XOR", false},
 };
 
 QFont FormFont()
@@ -224,8 +225,7 @@ void TZorvaneBox::setOperatorGlyphs()
         const std::unique_ptr<QPixmap> glyph = TZorvaneText::LoadSymbolBitmap(QLatin1String(entry.glyph));
         if (!button || !glyph)
             continue;
-        const bool wide = button->width() >= 40;
-        const QPixmap face = wide ? Widened(*glyph, WideGlyphWidth) : *glyph;
+        const QPixmap face = entry.widened ? Widened(*glyph, WideGlyphWidth) : *glyph;
         button->setIcon(QIcon(face));
         button->setIconSize(face.size());
     }
