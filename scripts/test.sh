@@ -1,8 +1,34 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test through ctest.
+# Installs what is missing, builds, and runs every test through ctest:
+#   1. the sanitizer suites: AddressSanitizer + UndefinedBehaviorSanitizer over
+#      every test, ThreadSanitizer over the table thread's tests;
+#   2. each fuzz target for a short, fixed time (libFuzzer, clang);
+#   3. last, the release build's whole suite, whose summary ends the output.
+# Usage: scripts/test.sh [--quick]   (--quick: the release suite only)
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+JOBS="$(nproc)"
 "$ROOT/scripts/setup.sh"
+cd "$ROOT"
+
+suite() { # preset, ctest arguments...
+  local preset="$1"; shift
+  echo "== $preset"
+  cmake --preset "$preset" >/dev/null
+  cmake --build "build-$preset" -j"$JOBS"
+  ctest --test-dir "build-$preset" --output-on-failure -j"$JOBS" "$@"
+}
+
+if [ "${1:-}" != "--quick" ]; then
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+  export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  export TSAN_OPTIONS="suppressions=$ROOT/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
+  suite asan
+  suite tsan -L thread
+  suite fuzz -R '^fuzz_'
+fi
+
+echo "== release"
 "$ROOT/scripts/build.sh"
-cd "$ROOT/build"
-ctest --output-on-failure -j"$(nproc)"
+ctest --test-dir build --output-on-failure -j"$JOBS"
