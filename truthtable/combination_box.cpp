@@ -19,9 +19,23 @@ namespace {
 
 constexpr int PollMilliseconds = 16; // new rows reach the view at most this often
 
-QString RowText(std::uint64_t rows)
+QString Latin1(const std::string &text)
 {
-    return QString::number(rows);
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// "Rows done: D of T (2^n) rows" while the table grows; when it is complete,
+// whether the formula is a tautology, a contradiction, or true in K rows.
+QString ProgressText(const TableEngine &engine, std::uint64_t done, const TCalculatorThread &thread)
+{
+    const QString of = QStringLiteral("%1 (2^%2) rows").arg(engine.RowCount()).arg(engine.VariableCount());
+    if (thread.Finished() && !thread.Failure().empty())
+        return QStringLiteral("Stopped after %1 rows: %2").arg(done).arg(QString::fromStdString(thread.Failure()));
+    if (!thread.Finished() || done < engine.RowCount())
+        return QStringLiteral("Rows done: %1 of %2").arg(done).arg(of);
+    if (thread.TrueRows() == done) return QStringLiteral("Tautology: true in all ") + of;
+    if (thread.TrueRows() == 0) return QStringLiteral("Contradiction: false in all ") + of;
+    return QStringLiteral("True in %1 of %2").arg(thread.TrueRows()).arg(of);
 }
 
 } // namespace
@@ -118,8 +132,7 @@ void TCombinationBox::FormShow()
     ResultList_->Reset(engine);
     if (VariableList.empty()) return;
     if (!engine->Ok()) {
-        Progress->setText(QStringLiteral("Evaluation failed: ")
-                          + QString::fromLatin1(engine->Error().data(), static_cast<qsizetype>(engine->Error().size())));
+        Progress->setText(QStringLiteral("Evaluation failed: ") + Latin1(engine->Error()));
         return;
     }
     Thread_ = std::make_unique<TCalculatorThread>(engine);
@@ -146,21 +159,7 @@ void TCombinationBox::PollThread()
 
 void TCombinationBox::ShowProgress()
 {
-    const auto &engine = ResultList_->Model()->Engine();
-    const std::uint64_t done = ResultList_->Model()->ComputedRows(), total = engine->RowCount();
-    const QString of = RowText(total) + QStringLiteral(" (2^%1) rows").arg(engine->VariableCount());
-    if (!Thread_ || !Thread_->Finished() || done < total) {
-        Progress->setText(QStringLiteral("Rows done: %1 of %2").arg(RowText(done), of));
-        if (Thread_ && Thread_->Finished() && !Thread_->Failure().empty())
-            Progress->setText(QStringLiteral("Stopped after %1 rows: %2")
-                                  .arg(RowText(done), QString::fromStdString(Thread_->Failure())));
-    } else if (Thread_->TrueRows() == total) {
-        Progress->setText(QStringLiteral("Tautology: true in all ") + of);
-    } else if (Thread_->TrueRows() == 0) {
-        Progress->setText(QStringLiteral("Contradiction: false in all ") + of);
-    } else {
-        Progress->setText(QStringLiteral("True in %1 of %2").arg(RowText(Thread_->TrueRows()), of));
-    }
+    Progress->setText(ProgressText(*ResultList_->Model()->Engine(), ResultList_->Model()->ComputedRows(), *Thread_));
 }
 
 void TCombinationBox::Save1Click()

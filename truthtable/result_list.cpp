@@ -10,7 +10,6 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <climits>
 
 namespace {
 
@@ -45,16 +44,14 @@ void ResultListView::createTable()
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // the page always fits
     table_->setShowGrid(false);
     table_->setWordWrap(false);
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    const int rowHeight = table_->fontMetrics().height() + 4;
-    table_->verticalHeader()->setDefaultSectionSize(rowHeight);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 4);
     table_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     table_->horizontalHeader()->setHighlightSections(false);
-    // The view's height in pixels is an int: keep well clear of it.
-    model_->SetDirectLimit(static_cast<std::uint64_t>(INT_MAX / 2 / rowHeight));
     table_->installEventFilter(this);
     table_->viewport()->installEventFilter(this);
 }
@@ -73,44 +70,30 @@ void ResultListView::Reset(std::shared_ptr<const TableEngine> engine)
     model_->Reset(std::move(engine));
     table_->setColumnWidth(0, ValueColumnWidth);
     for (int c = 1; c < model_->columnCount(); ++c) table_->setColumnWidth(c, VariableColumnWidth);
-    UpdatePaging();
+    UpdatePageRows();
+    UpdateScroller();
 }
 
 void ResultListView::SetComputedRows(std::uint64_t count)
 {
-    const bool wasPaged = model_->Paged();
-    const int top = table_->rowAt(0);
     model_->SetComputedRows(count);
-    if (model_->Paged() && !wasPaged) {
-        UpdatePageRows();
-        model_->SetFirstRow(top > 0 ? static_cast<std::uint64_t>(top) : 0);
-    }
-    UpdatePaging();
+    UpdateScroller();
 }
 
 void ResultListView::GoToRow(std::uint64_t row)
 {
     if (row >= model_->ComputedRows()) return;
-    if (model_->Paged()) {
-        if (row < model_->FirstRow()) ScrollTo(row);
-        else if (row >= model_->FirstRow() + static_cast<std::uint64_t>(model_->PageRows()))
-            ScrollTo(row - static_cast<std::uint64_t>(model_->PageRows()) + 1);
-        row -= model_->FirstRow();
-    }
-    const QModelIndex index = model_->index(static_cast<int>(row), 0);
-    table_->setCurrentIndex(index);
-    table_->scrollTo(index);
+    const auto page = static_cast<std::uint64_t>(model_->PageRows());
+    if (row < model_->FirstRow()) ScrollTo(row);
+    else if (row >= model_->FirstRow() + page) ScrollTo(row - page + 1);
+    table_->setCurrentIndex(model_->index(static_cast<int>(row - model_->FirstRow()), 0));
 }
 
-// While paged, the table's own scroll bar is off and ours moves the page.
-void ResultListView::UpdatePaging()
+void ResultListView::UpdateScroller()
 {
-    const bool paged = model_->Paged();
-    table_->setVerticalScrollBarPolicy(paged ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
-    scroller_->setVisible(paged);
-    if (!paged) return;
-    const QSignalBlocker blocker(scroller_);
     const std::uint64_t span = model_->LastFirstRow();
+    scroller_->setVisible(span > 0);
+    const QSignalBlocker blocker(scroller_);
     const int range = static_cast<int>(std::min<std::uint64_t>(span, SliderSteps));
     scroller_->setRange(0, range);
     const auto page = static_cast<std::uint64_t>(model_->PageRows());
@@ -157,35 +140,34 @@ void ResultListView::ScrollerAction(int action)
 
 void ResultListView::ScrollTo(std::uint64_t first)
 {
-    const std::uint64_t current = model_->FirstRow() + static_cast<std::uint64_t>(std::max(table_->currentIndex().row(), 0));
-    const bool hadCurrent = table_->currentIndex().isValid();
+    const QModelIndex index = table_->currentIndex();
+    const std::uint64_t current = index.isValid() ? model_->TableRow(index.row()) : 0;
     model_->SetFirstRow(first);
-    scroller_->setSliderPosition(SliderValue(model_->FirstRow()));
+    UpdateScroller();
+    if (!index.isValid()) return;
     // The current row stays with its table row, not with its place on screen.
-    const std::uint64_t shown = model_->FirstRow();
-    const bool onPage = current >= shown && current - shown < static_cast<std::uint64_t>(model_->rowCount());
-    if (!hadCurrent) return;
-    if (onPage) table_->setCurrentIndex(model_->index(static_cast<int>(current - shown), 0));
-    else table_->selectionModel()->clear();
+    const std::uint64_t top = model_->FirstRow();
+    if (current >= top && current - top < static_cast<std::uint64_t>(model_->rowCount()))
+        table_->setCurrentIndex(model_->index(static_cast<int>(current - top), 0));
+    else
+        table_->selectionModel()->clear();
 }
 
 bool ResultListView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == table_->viewport() && event->type() == QEvent::Resize && model_->Paged()) {
+    if (watched == table_->viewport() && event->type() == QEvent::Resize) {
         UpdatePageRows();
-        UpdatePaging();
-    }
-    if (!model_->Paged()) return false;
-    if (watched == table_->viewport() && event->type() == QEvent::Wheel) {
-        PagedWheel(static_cast<const QWheelEvent &>(*event));
+        UpdateScroller();
+    } else if (watched == table_->viewport() && event->type() == QEvent::Wheel) {
+        Wheel(static_cast<const QWheelEvent &>(*event));
         return true;
+    } else if (watched == table_ && event->type() == QEvent::KeyPress) {
+        return NavigationKey(static_cast<const QKeyEvent &>(*event));
     }
-    if (watched == table_ && event->type() == QEvent::KeyPress)
-        return PagedKey(static_cast<const QKeyEvent &>(*event));
     return false;
 }
 
-void ResultListView::PagedWheel(const QWheelEvent &event)
+void ResultListView::Wheel(const QWheelEvent &event)
 {
     wheelRemainder_ += event.angleDelta().y() * QApplication::wheelScrollLines();
     const int rows = wheelRemainder_ / 120;
@@ -195,11 +177,13 @@ void ResultListView::PagedWheel(const QWheelEvent &event)
     else if (rows < 0) ScrollTo(first + static_cast<std::uint64_t>(-rows));
 }
 
-// Up, Down, Page Up, Page Down, Home and End walk the whole table.
-bool ResultListView::PagedKey(const QKeyEvent &event)
+// Up, Down, Page Up, Page Down, Home and End move the current row over the
+// whole table; other keys are the view's.
+bool ResultListView::NavigationKey(const QKeyEvent &event)
 {
+    if (model_->ComputedRows() == 0) return false;
     const std::uint64_t last = model_->ComputedRows() - 1;
-    const std::uint64_t page = static_cast<std::uint64_t>(model_->PageRows());
+    const auto page = static_cast<std::uint64_t>(model_->PageRows());
     const QModelIndex index = table_->currentIndex();
     const std::uint64_t row = index.isValid() ? model_->TableRow(index.row()) : model_->FirstRow();
     switch (event.key()) {

@@ -1,6 +1,7 @@
 // The table part of the All Combinations window: a read-only table view over
-// a ResultModel, rows selected whole, and a scroller of its own that moves a
-// 64-bit first row when the table has more rows than the view can hold.
+// a page of a ResultModel, rows selected whole, and a scroller of its own that
+// moves the page's 64-bit first row over the whole table. The wheel and the
+// navigation keys walk the whole table too.
 #pragma once
 
 #include "result_model.h"
@@ -23,7 +24,7 @@ public:
 
     ResultModel *Model() const { return model_; }
     QTableView *Table() const { return table_; }
-    // Shown only while the model is paged.
+    // Shown while the table has more rows than the page.
     QScrollBar *Scroller() const { return scroller_; }
 
     // A new table without rows: "Value" 70 pixels, each variable 40 pixels.
@@ -40,10 +41,10 @@ private:
     void createScroller();
     void ScrollerAction(int action);
     void ScrollTo(std::uint64_t first);
-    void UpdatePaging();
+    void UpdateScroller();
     void UpdatePageRows();
-    bool PagedKey(const QKeyEvent &event);
-    void PagedWheel(const QWheelEvent &event);
+    bool NavigationKey(const QKeyEvent &event);
+    void Wheel(const QWheelEvent &event);
     int SliderValue(std::uint64_t first) const;
     std::uint64_t FirstFromSlider(int value) const;
 

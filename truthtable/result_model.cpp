@@ -21,49 +21,43 @@ void ResultModel::Reset(std::shared_ptr<const TableEngine> engine)
 
 void ResultModel::SetComputedRows(std::uint64_t count)
 {
-    if (count <= computed_) return;
-    if (count <= directLimit_) {
-        beginInsertRows({}, static_cast<int>(computed_), static_cast<int>(count - 1));
-        computed_ = count;
-        endInsertRows();
-    } else if (!Paged()) {
-        beginResetModel(); // from every row to a page of them
-        computed_ = count;
-        first_ = 0;
-        endResetModel();
-    } else {
-        computed_ = count; // the page on show does not change
-    }
-}
-
-void ResultModel::SetDirectLimit(std::uint64_t rows)
-{
-    beginResetModel();
-    directLimit_ = std::max<std::uint64_t>(rows, 1);
-    first_ = std::min(first_, LastFirstRow());
-    endResetModel();
+    if (count > computed_) ResizePage(count, pageRows_);
 }
 
 void ResultModel::SetPageRows(int rows)
 {
-    rows = std::max(rows, 1);
-    if (rows == pageRows_) return;
-    if (!Paged()) {
-        pageRows_ = rows;
-        return;
-    }
-    beginResetModel();
-    pageRows_ = rows;
-    first_ = std::min(first_, LastFirstRow());
-    endResetModel();
+    ResizePage(computed_, std::max(rows, 1));
+}
+
+// The rows on show grow or shrink at the end of the page; a page that would
+// run past the last row moves up instead.
+void ResultModel::ResizePage(std::uint64_t computed, int pageRows)
+{
+    const int before = rowCount(), after = PresentedRows(computed, pageRows);
+    if (after > before) beginInsertRows({}, before, after - 1);
+    if (after < before) beginRemoveRows({}, after, before - 1);
+    computed_ = computed;
+    pageRows_ = pageRows;
+    const std::uint64_t first = std::min(first_, LastFirstRow());
+    const bool moved = first != first_;
+    first_ = first;
+    if (after > before) endInsertRows();
+    if (after < before) endRemoveRows();
+    if (moved) PageChanged();
 }
 
 void ResultModel::SetFirstRow(std::uint64_t row)
 {
     row = std::min(row, LastFirstRow());
-    if (!Paged() || row == first_) return;
+    if (row == first_) return;
     first_ = row;
-    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    PageChanged();
+}
+
+void ResultModel::PageChanged()
+{
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
 }
 
 std::uint64_t ResultModel::LastFirstRow() const
@@ -72,15 +66,16 @@ std::uint64_t ResultModel::LastFirstRow() const
     return computed_ > page ? computed_ - page : 0;
 }
 
-int ResultModel::PresentedRows() const
+int ResultModel::PresentedRows(std::uint64_t computed, int pageRows) const
 {
-    if (!Paged()) return static_cast<int>(computed_);
-    return static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(pageRows_), computed_ - first_));
+    const std::uint64_t first = std::min(first_, computed > static_cast<std::uint64_t>(pageRows)
+                                                     ? computed - static_cast<std::uint64_t>(pageRows) : 0);
+    return static_cast<int>(std::min(static_cast<std::uint64_t>(pageRows), computed - first));
 }
 
 int ResultModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : PresentedRows();
+    return parent.isValid() ? 0 : PresentedRows(computed_, pageRows_);
 }
 
 int ResultModel::columnCount(const QModelIndex &parent) const

@@ -1,0 +1,322 @@
+// The All Combinations window: its layout, the table's columns and row order,
+// formulas that fail in the evaluator, closing while rows still arrive, a
+// fresh table on every showing, and Save.
+#include "cli.h"
+#include "fake_dialogs.h"
+#include "table_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstdio>
+#include <memory>
+
+class TestCombinationBox : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void windowLayout();
+    void sampleTable();
+    void rowOrder_data();
+    void rowOrder();
+    void verdictWhenComplete_data();
+    void verdictWhenComplete();
+    void evaluatorFailureGivesColumnsAndNoRows_data();
+    void evaluatorFailureGivesColumnsAndNoRows();
+    void emptyFormulaStartsNoThread();
+    void reshowStartsFromAnEmptyTable();
+    void closingWhileRowsArriveStopsAtOnce();
+    void escapeDoesNotClose();
+    void saveWritesTheWholeTable_data();
+    void saveWritesTheWholeTable();
+    void saveEqualsTheCommandLineTable();
+    void saveAfterAStopWritesTheRowsShown();
+    void saveOfAFailedTableWritesTheHeaderOnly();
+    void cancelledSaveWritesNothing();
+    void failingSaveBeepsAndNamesThePath();
+
+private:
+    QByteArray SaveTo(const QString &name);
+
+    std::unique_ptr<FakeDialogs> dialogs;
+    std::unique_ptr<TCombinationBox> box;
+    std::unique_ptr<QTemporaryDir> dir;
+};
+
+void TestCombinationBox::init()
+{
+    dialogs = std::make_unique<FakeDialogs>();
+    box = std::make_unique<TCombinationBox>();
+    dir = std::make_unique<QTemporaryDir>();
+}
+
+void TestCombinationBox::cleanup()
+{
+    box.reset();
+    dialogs.reset();
+    dir.reset();
+}
+
+// Saves through the Save command into the temporary folder; the file's bytes.
+QByteArray TestCombinationBox::SaveTo(const QString &name)
+{
+    const QString path = dir->filePath(name);
+    dialogs->fileAnswers << path;
+    box->Save1()->trigger();
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
+}
+
+void TestCombinationBox::windowLayout()
+{
+    QCOMPARE(box->windowTitle(), QStringLiteral("All Combinations"));
+    QCOMPARE(box->size(), QSize(696, 480));
+    QVERIFY(!(box->windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(box->windowFlags() & Qt::WindowMaximizeButtonHint);
+    const auto *bar = box->findChild<QMenuBar *>(QStringLiteral("MainMenu1"));
+    QVERIFY(bar);
+    QStringList captions;
+    for (const QAction *action : bar->actions()) {
+        QVERIFY(!action->menu());
+        QVERIFY(action->shortcut().isEmpty());
+        captions << action->text();
+    }
+    QCOMPARE(captions, (QStringList{"&Save", "&Close"}));
+    const QTableView *table = box->ResultList()->Table();
+    QCOMPARE(table->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(table->editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+void TestCombinationBox::sampleTable()
+{
+    ShowFor(*box, "a&b=b&a");
+    QVERIFY(WaitForWholeTable(*box));
+    const ResultModel &model = Model(*box);
+    const QTableView *table = box->ResultList()->Table();
+    QCOMPARE(model.columnCount(), 3);
+    QCOMPARE(model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Value"));
+    QCOMPARE(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("a"));
+    QCOMPARE(model.headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("b"));
+    QCOMPARE(table->columnWidth(0), 70);
+    QCOMPARE(table->columnWidth(1), 40);
+    QCOMPARE(table->columnWidth(2), 40);
+    QCOMPARE(RowLines(model), (QStringList{"True,T,T", "True,T,F", "True,F,T", "True,F,F"}));
+    QVERIFY(!(model.flags(model.index(0, 0)) & Qt::ItemIsEditable));
+}
+
+void TestCombinationBox::rowOrder_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("one variable") << "a" << QStringList{"True,T", "False,F"};
+    QTest::newRow("first variable changes slowest")
+        << "b&a" << QStringList{"True,T,T", "False,T,F", "False,F,T", "False,F,F"};
+    QTest::newRow("upper and lower case differ")
+        << "A|a" << QStringList{"True,T,T", "True,T,F", "True,F,T", "False,F,F"};
+    QTest::newRow("digits are variables")
+        << "1>0" << QStringList{"True,T,T", "False,T,F", "True,F,T", "True,F,F"};
+    QTest::newRow("variables in order of first occurrence")
+        << "a&!c|b+a"
+        << QStringList{"False,T,T,T", "True,T,T,F", "False,T,F,T", "False,T,F,F",
+                       "True,F,T,T", "False,F,T,F", "True,F,F,T", "False,F,F,F"};
+}
+
+void TestCombinationBox::rowOrder()
+{
+    QFETCH(QString, formula);
+    QFETCH(QStringList, rows);
+    ShowFor(*box, formula.toStdString());
+    QVERIFY(WaitForWholeTable(*box));
+    QCOMPARE(RowLines(Model(*box)), rows);
+}
+
+void TestCombinationBox::verdictWhenComplete_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("progress");
+    QTest::newRow("tautology") << "a|!a" << "Tautology: true in all 2 (2^1) rows";
+    QTest::newRow("contradiction") << "a&!a&b" << "Contradiction: false in all 4 (2^2) rows";
+    QTest::newRow("some rows") << "a&b|c" << "True in 5 of 8 (2^3) rows";
+    QTest::newRow("a larger table") << "a&b&c&d&e&f&g&h&i&j&k&l&m&n&o&p&q&r&s&t"
+                                    << "True in 1 of 1048576 (2^20) rows";
+}
+
+void TestCombinationBox::verdictWhenComplete()
+{
+    QFETCH(QString, formula);
+    QFETCH(QString, progress);
+    ShowFor(*box, formula.toStdString());
+    const auto *label = box->findChild<QLabel *>(QStringLiteral("Progress"));
+    QTRY_COMPARE_WITH_TIMEOUT(label->text(), progress, 10000);
+}
+
+void TestCombinationBox::evaluatorFailureGivesColumnsAndNoRows_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("progress");
+    const QString end = QStringLiteral("Evaluation failed: ) expected but ") + QChar(0); // end of text
+    QTest::newRow("unclosed bracket") << "(a&b" << end + " found at position 5";
+    QTest::newRow("passes the checker") << "(!)&a" << end + " found at position 6";
+}
+
+void TestCombinationBox::evaluatorFailureGivesColumnsAndNoRows()
+{
+    QFETCH(QString, formula);
+    QFETCH(QString, progress);
+    ShowFor(*box, formula.toStdString());
+    QTest::qWait(50);
+    QCOMPARE(Model(*box).columnCount(), static_cast<int>(VariableList(formula.toStdString()).size()) + 1);
+    QCOMPARE(Model(*box).rowCount(), 0);
+    QVERIFY(!box->Thread());
+    QCOMPARE(box->findChild<QLabel *>(QStringLiteral("Progress"))->text(), progress);
+    box->Close1()->trigger();
+    QVERIFY(!box->isVisible());
+}
+
+void TestCombinationBox::emptyFormulaStartsNoThread()
+{
+    ShowFor(*box, "a&b");
+    QVERIFY(WaitForWholeTable(*box));
+    box->close();
+    ShowFor(*box, "");
+    QCOMPARE(Model(*box).columnCount(), 0);
+    QCOMPARE(Model(*box).rowCount(), 0);
+    QVERIFY(!box->Thread());
+    box->close();
+    QVERIFY(!box->isVisible());
+}
+
+void TestCombinationBox::reshowStartsFromAnEmptyTable()
+{
+    ShowFor(*box, "a&b|c");
+    QVERIFY(WaitForWholeTable(*box));
+    box->Close1()->trigger();
+    QCOMPARE(Model(*box).rowCount(), 8); // the closed window keeps its table
+    ShowFor(*box, "x>y");
+    QCOMPARE(Model(*box).rowCount(), 0); // before any row of the new run
+    QCOMPARE(Model(*box).headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("x"));
+    QVERIFY(WaitForWholeTable(*box));
+    QCOMPARE(RowLines(Model(*box)), (QStringList{"True,T,T", "False,T,F", "True,F,T", "True,F,F"}));
+}
+
+// A table of 2^40 rows never completes: each close must stop the thread
+// before it returns, and the table must not grow afterwards.
+void TestCombinationBox::closingWhileRowsArriveStopsAtOnce()
+{
+    const std::string formula = ManyVariables(40);
+    for (int run = 0; run < 30; ++run) {
+        ShowFor(*box, formula);
+        QVERIFY(QTest::qWaitFor([&] { return Model(*box).rowCount() > 0; }, 5000));
+        QTest::qWait(run % 3); // close at varying moments
+        box->Close1()->trigger();
+        QVERIFY(!box->isVisible());
+        QVERIFY(!box->Thread());
+        const std::uint64_t rows = Model(*box).ComputedRows();
+        QVERIFY(rows < Model(*box).Engine()->RowCount());
+        QTest::qWait(20);
+        QCOMPARE(Model(*box).ComputedRows(), rows);
+        const int last = Model(*box).rowCount() - 1;
+        QCOMPARE(RowLine(Model(*box), last), ExpectedLine(*Model(*box).Engine(), Model(*box).TableRow(last)));
+    }
+}
+
+void TestCombinationBox::escapeDoesNotClose()
+{
+    ShowFor(*box, "a");
+    QTest::keyClick(box.get(), Qt::Key_Escape);
+    QVERIFY(box->isVisible());
+}
+
+void TestCombinationBox::saveWritesTheWholeTable_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("sample") << "a&b=b&a"
+                            << QByteArray("Value,a,b,\r\nTrue,T,T\r\nTrue,T,F\r\nTrue,F,T\r\nTrue,F,F\r\n");
+    QTest::newRow("one variable") << "a" << QByteArray("Value,a,\r\nTrue,T\r\nFalse,F\r\n");
+}
+
+void TestCombinationBox::saveWritesTheWholeTable()
+{
+    QFETCH(QString, formula);
+    QFETCH(QByteArray, bytes);
+    ShowFor(*box, formula.toStdString());
+    QVERIFY(WaitForWholeTable(*box));
+    QCOMPARE(SaveTo(QStringLiteral("first.csv")), bytes);
+    QCOMPARE(SaveTo(QStringLiteral("second.csv")), bytes); // again, with the dialog set up afresh
+    QCOMPARE(dialogs->saveDialogs, (QStringList{"Save Result As...", "Save Result As..."}));
+    QCOMPARE(dialogs->lastDialog.filter, QStringLiteral("Comma-Separated Files|*.csv|All Files|*.*"));
+    QCOMPARE(dialogs->lastDialog.defaultSuffix, QStringLiteral("csv"));
+    QVERIFY(dialogs->messages.isEmpty());
+}
+
+void TestCombinationBox::saveEqualsTheCommandLineTable()
+{
+    const std::string formula = "(a>b)=!(c+d)|e&f";
+    ShowFor(*box, formula);
+    QVERIFY(WaitForWholeTable(*box));
+    const QString cliPath = dir->filePath(QStringLiteral("cli.csv"));
+    QCOMPARE(RunCli({"table", formula, "-o", cliPath.toStdString()}, stdout, stderr), 0);
+    QFile cli(cliPath);
+    QVERIFY(cli.open(QIODevice::ReadOnly));
+    QCOMPARE(SaveTo(QStringLiteral("window.csv")), cli.readAll());
+}
+
+void TestCombinationBox::saveAfterAStopWritesTheRowsShown()
+{
+    ShowFor(*box, HeavyFormula(40, 1000)); // some ten thousand rows by the first poll
+    QVERIFY(QTest::qWaitFor([&] { return Model(*box).rowCount() > 0; }, 5000));
+    box->close();
+    const QList<QByteArray> lines = SaveTo(QStringLiteral("partial.csv")).split('\n');
+    const std::uint64_t rows = Model(*box).ComputedRows();
+    QCOMPARE(static_cast<std::uint64_t>(lines.size()), rows + 2); // the last line end leaves an empty piece
+    QCOMPARE(lines.front(), QByteArray("Value,a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t,u,v,w,x,y,z,"
+                                       "A,B,C,D,E,F,G,H,I,J,K,L,M,N,\r"));
+    const TableEngine &engine = *Model(*box).Engine();
+    QCOMPARE(lines[1], ExpectedLine(engine, 0).toLatin1() + '\r');
+    QCOMPARE(lines[lines.size() - 2], ExpectedLine(engine, rows - 1).toLatin1() + '\r');
+    QVERIFY(lines.back().isEmpty());
+}
+
+void TestCombinationBox::saveOfAFailedTableWritesTheHeaderOnly()
+{
+    ShowFor(*box, "(!)&a");
+    QCOMPARE(SaveTo(QStringLiteral("failed.csv")), QByteArray("Value,a,\r\n"));
+}
+
+void TestCombinationBox::cancelledSaveWritesNothing()
+{
+    ShowFor(*box, "a");
+    box->Save1()->trigger(); // no answer queued: the dialog is cancelled
+    QCOMPARE(dialogs->saveDialogs.size(), 1);
+    QVERIFY(dialogs->messages.isEmpty());
+    QCOMPARE(dialogs->beeps, 0);
+    QVERIFY(QDir(dir->path()).isEmpty());
+}
+
+void TestCombinationBox::failingSaveBeepsAndNamesThePath()
+{
+    ShowFor(*box, "a&b");
+    QVERIFY(WaitForWholeTable(*box));
+    const QString path = dir->filePath(QStringLiteral("missing/folder/table.csv"));
+    dialogs->fileAnswers << path;
+    box->Save1()->trigger();
+    QCOMPARE(dialogs->beeps, 1);
+    QCOMPARE(dialogs->messages.size(), 1);
+    QCOMPARE(dialogs->messages[0].icon, Dialogs::Icon::Error);
+    QCOMPARE(dialogs->messages[0].title, QStringLiteral("Error"));
+    QCOMPARE(dialogs->messages[0].text, QStringLiteral("Could not write to file ") + path);
+    QVERIFY(box->isVisible());
+}
+
+QTEST_MAIN(TestCombinationBox)
+#include "tst_combination_box.moc"
