@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -191,6 +193,31 @@ TEST_F(CliTest, TableToFileReplacesTheOldFileOnlyWhenComplete)
     const std::string nowhere = (dir_ / "no" / "such" / "dir.csv").string();
     EXPECT_EQ(Cli({"table", "a", "-o", nowhere}).err, "Could not write to file " + nowhere + "\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 1); // no temporary left behind
+}
+
+TEST_F(CliTest, AFullDiskKeepsTheOldFileAndLeavesNoTemporary)
+{
+    // A file-size limit stands in for a full disk: writes past it fail, for
+    // root too. It is set in a child, so the test process keeps its own.
+    const std::string target = File("table.csv", "old table\r\n");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::FILE *err = std::fopen((dir_ / "err.txt").c_str(), "w");
+        const int code = RunCli({"table", "a&b&c&d&e&f&g&h&i&j&k&l", "-o", target}, stdout, err);
+        std::fclose(err);
+        ::_exit(code);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(Slurp((dir_ / "err.txt").string()), "Could not write to file " + target + "\n");
+    EXPECT_EQ(Slurp(target), "old table\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 2); // the table and err.txt
 }
 
 TEST_F(CliTest, AgreesWithTheLiteralEvaluatorOnRandomFormulas)
