@@ -54,6 +54,7 @@ def _check_rows():
         (b"a!!b", None), (b"a#b", None), (b"(a b)", None), (b"(!)", None),
         (b"(a&!)", None), (b"a& ", None), (b" &a", None),
         (b"& a", b"Invalid operator at 1"), (b"a\xe9\x01b", None),
+        (b"-a", None), (b"--help", b"Invalid symbol at 3"),
     ]
     for formula, message in rows:
         if message is None:
@@ -86,6 +87,7 @@ def _eval_rows():
         (b"a & & b", [b"a=1", b"b=0"], true),
         (b"a>b>c>d", [b"a=0", b"b=0", b"c=0", b"d=0"], true),
         (b"", [], true),
+        (b"&a", [b"&=0"], false), (b"\xe9", [b"\xe9=false"], false),
         (b"(a b)", [], expected(b"4", b"b")),
         (b"(a", [], expected(b"3")), (b"((a)", [], expected(b"5")),
         (b"(a&", [], expected(b"5")), (b"(!)", [], expected(b"4")),
@@ -213,7 +215,9 @@ def random_valuation(rng, formula):
     disagree (the first wins), variables it lacks, and other characters."""
     variables = ref.variable_list(formula)
     candidates = list(variables) * 3 + list(rng.sample(VARIABLES, 3))
-    candidates += [rng.choice(BINARY + b"!() "), rng.choice(FOREIGN)]
+    # Any character in operand position is looked up, a variable or not.
+    others = [c for c in formula if c not in ref.VARIABLE_CHARS]
+    candidates += [rng.choice(BINARY + b"!() "), rng.choice(FOREIGN)] + others[:3]
     values = [b"1", b"0", b"true", b"false"]
     count = rng.choice([0, 1, len(variables), len(variables) + 2])
     return [bytes([rng.choice(candidates)]) + b"=" + rng.choice(values)
@@ -311,7 +315,8 @@ def main():
     parser.add_argument("cli")
     parser.add_argument("--seed", type=int, default=None)
     parser.add_argument("--count", type=int, default=3000)
-    parser.add_argument("--jobs", type=int, default=max(2, os.cpu_count() or 2))
+    # Most of a call is waiting for the child, so twice the cores keeps them busy.
+    parser.add_argument("--jobs", type=int, default=2 * (os.cpu_count() or 1))
     opts = parser.parse_args()
     seed = opts.seed if opts.seed is not None else random.randrange(2**32)
     print("seed %d, %d formulas" % (seed, opts.count), flush=True)
