@@ -2,7 +2,8 @@
 // row is in the model, the longest stall of the GUI thread meanwhile, and the
 // peak memory above the empty window's, per row. The baseline in the same
 // run is the bare engine computing the same rows on one thread, without a
-// window (ratio_to_engine = window time / engine time).
+// window. The argument repeats the formula that many times, so that the rows
+// arrive over many polls instead of all by the first.
 //
 // Run: QT_QPA_PLATFORM=offscreen build/bin/table_window_bench
 #include "alphabet.h"
@@ -23,8 +24,18 @@
 
 namespace {
 
-const std::string Formula =
+const std::string OneFormula =
     "(a&!b|c+d>e)=(!f&g|h+!i)>(j=k&!l|m)+(n>o&p|!q)=(r+s&!t|a)&(!b>c=d+e&f)|(g+!h&i>j)";
+
+std::string Formula(std::int64_t repeats)
+{
+    std::string formula = "(" + OneFormula + ")";
+    for (std::int64_t i = 1; i < repeats; ++i) {
+        formula += i % 2 ? '+' : '|';
+        formula += "(" + OneFormula + ")";
+    }
+    return formula;
+}
 
 std::int64_t StatusKilobytes(const char *field)
 {
@@ -67,7 +78,8 @@ private:
 
 void EngineAlone(benchmark::State &state)
 {
-    const TableEngine engine(Formula, VariableList(Formula));
+    const std::string formula = Formula(state.range(0));
+    const TableEngine engine(formula, VariableList(formula));
     std::vector<std::uint64_t> words(std::uint64_t{1} << 14);
     for (auto _ : state) {
         std::uint64_t trueRows = 0;
@@ -82,6 +94,7 @@ void EngineAlone(benchmark::State &state)
 
 void WindowStreams(benchmark::State &state)
 {
+    const std::string formula = Formula(state.range(0));
     TCombinationBox box;
     box.show();
     QApplication::processEvents();
@@ -91,8 +104,8 @@ void WindowStreams(benchmark::State &state)
     std::uint64_t rows = 0;
     for (auto _ : state) {
         box.close();
-        box.Formula = Formula;
-        box.VariableList = VariableList(Formula);
+        box.Formula = formula;
+        box.VariableList = VariableList(formula);
         StallMeter stalls;
         QElapsedTimer clock;
         clock.start();
@@ -115,8 +128,8 @@ void WindowStreams(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(EngineAlone)->Unit(benchmark::kMillisecond);
-BENCHMARK(WindowStreams)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(EngineAlone)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(WindowStreams)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
