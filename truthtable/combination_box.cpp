@@ -50,9 +50,7 @@ TCombinationBox::TCombinationBox(QWidget *parent) : QDialog(parent)
     createMenus();
     createResultList();
     createProgress();
-    PollTimer = new QTimer(this);
-    PollTimer->setInterval(PollMilliseconds);
-    connect(PollTimer, &QTimer::timeout, this, &TCombinationBox::PollThread);
+    createPollTimer();
 }
 
 TCombinationBox::~TCombinationBox() = default;
@@ -86,6 +84,13 @@ void TCombinationBox::createProgress()
     Progress->setObjectName(QStringLiteral("Progress"));
     Progress->setContentsMargins(4, 2, 4, 2);
     layout()->addWidget(Progress);
+}
+
+void TCombinationBox::createPollTimer()
+{
+    PollTimer = new QTimer(this);
+    PollTimer->setInterval(PollMilliseconds);
+    connect(PollTimer, &QTimer::timeout, this, &TCombinationBox::PollThread);
 }
 
 int TCombinationBox::ShowModal()

@@ -50,6 +50,7 @@ private:
     void createMenus();
     void createResultList();
     void createProgress();
+    void createPollTimer();
     void FormShow();
     void FormClose();
     void PollThread();
