@@ -37,6 +37,9 @@ bool SaveTableAsCsv(const QString &path, const TableEngine *engine, std::uint64_
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    // Without a commit the new file is discarded and an old one stays.
-    return WriteTable(file, engine, rows) && file.commit();
+    // Without a commit the new file is discarded and an old one stays. The
+    // last bytes are flushed explicitly: commit() flushes too, but does not
+    // notice a flush that fails there (a full disk, say) and would put the
+    // cut-off file in the old one's place.
+    return WriteTable(file, engine, rows) && file.flush() && file.commit();
 }
