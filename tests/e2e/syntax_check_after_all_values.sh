@@ -1,0 +1,79 @@
+#!/bin/bash
+# End to end on a real X server with a window manager: All Values (F5) opens
+# the All Combinations window, its Close command (Alt+C) closes it, and F9
+# pressed at once in the main window shows the Syntax Check box. Without a
+# window manager nobody hands the input focus back to the main window when a
+# modal window closes (X gives it to the root window), so the script runs
+# openbox, as a desktop would. Exits 77 (skipped) when Xvfb, xdotool, xprop
+# or openbox is missing.
+# Usage: syntax_check_after_all_values.sh PATH/TO/zorvane
+set -u
+APP_BINARY=$(realpath "$1")
+
+for tool in xvfb-run xdotool xprop openbox; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "skipped: $tool is not installed"
+        exit 77
+    fi
+done
+if [ -z "${ZORVANE_E2E_INSIDE:-}" ]; then
+    export ZORVANE_E2E_INSIDE=1
+    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+
+WORK=$(mktemp -d)
+APP=
+WM=
+cleanup() {
+    [ -n "$APP" ] && kill "$APP" 2>/dev/null && wait "$APP" 2>/dev/null
+    [ -n "$WM" ] && kill "$WM" 2>/dev/null && wait "$WM" 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# The first visible window titled $1 within $2 tenths of a second, or nothing.
+visible_window() {
+    local found
+    for _ in $(seq "$2"); do
+        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+        [ -n "$found" ] && echo "$found" && return
+        sleep 0.1
+    done
+}
+
+cd "$WORK" || exit 1
+unset QT_QPA_PLATFORM
+openbox >"$WORK/wm.log" 2>&1 &
+WM=$!
+# The window manager announces itself on the root window once it runs.
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
+"$APP_BINARY" 2>"$WORK/app.log" &
+APP=$!
+
+WID=$(visible_window '^Zorvane Formula$' 200)
+[ -n "$WID" ] || fail "no window titled Zorvane Formula"
+# Openbox takes a moment to manage the window; ask until it is the active one.
+for _ in $(seq 100); do
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$WID" ] && break
+    xdotool windowactivate "$WID" 2>/dev/null
+    sleep 0.1
+done
+[ "$(xdotool getactivewindow 2>/dev/null)" = "$WID" ] || fail "the main window never became active"
+sleep 0.3
+xdotool key F5
+[ -n "$(visible_window '^All Combinations$' 100)" ] || fail "F5 opened no All Combinations window"
+sleep 0.3
+xdotool key alt+c
+for _ in $(seq 50); do
+    [ -z "$(xdotool search --onlyvisible --name '^All Combinations$' 2>/dev/null)" ] && break
+    sleep 0.1
+done
+[ -z "$(xdotool search --onlyvisible --name '^All Combinations$' 2>/dev/null)" ] || fail "Alt+C did not close the window"
+xdotool key F9
+[ -n "$(visible_window '^Information$' 20)" ] || fail "F9 right after the close showed no box within 2 s"
+kill -0 "$APP" 2>/dev/null || fail "the program ended"
+echo "PASS: F5, Alt+C, F9: the Syntax Check box came"
