@@ -1,9 +1,10 @@
-// The All Combinations window filling a 2^20-row table: time until the last
-// row is in the model, the longest stall of the GUI thread meanwhile, and the
-// peak memory above the empty window's, per row. The baseline in the same
-// run is the bare engine computing the same rows on one thread, without a
-// window. The argument repeats the formula that many times, so that the rows
-// arrive over many polls instead of all by the first.
+// The All Combinations window filling a 2^20- or 2^24-row table: time until
+// the last row is in the model, the longest stall of the GUI thread
+// meanwhile, and the peak memory above the empty window's, per row. The
+// baseline in the same run is the bare engine computing the same rows on one
+// thread, without a window. The first argument repeats the formula that many
+// times, so that the rows arrive over many polls instead of all by the
+// first; the second is the number of variables.
 //
 // Run: QT_QPA_PLATFORM=offscreen build/bin/table_window_bench
 #include "alphabet.h"
@@ -27,13 +28,16 @@ namespace {
 const std::string OneFormula =
     "(a&!b|c+d>e)=(!f&g|h+!i)>(j=k&!l|m)+(n>o&p|!q)=(r+s&!t|a)&(!b>c=d+e&f)|(g+!h&i>j)";
 
-std::string Formula(std::int64_t repeats)
+// OneFormula (20 variables, a to t) Repeats times; with 24 variables, u to
+// x are joined to it as well.
+std::string Formula(std::int64_t repeats, std::int64_t variables)
 {
     std::string formula = "(" + OneFormula + ")";
     for (std::int64_t i = 1; i < repeats; ++i) {
         formula += i % 2 ? '+' : '|';
         formula += "(" + OneFormula + ")";
     }
+    if (variables == 24) formula = "(" + formula + ")+(u&!v|w>x)";
     return formula;
 }
 
@@ -78,7 +82,7 @@ private:
 
 void EngineAlone(benchmark::State &state)
 {
-    const std::string formula = Formula(state.range(0));
+    const std::string formula = Formula(state.range(0), state.range(1));
     const TableEngine engine(formula, VariableList(formula));
     std::vector<std::uint64_t> words(std::uint64_t{1} << 14);
     for (auto _ : state) {
@@ -94,7 +98,7 @@ void EngineAlone(benchmark::State &state)
 
 void WindowStreams(benchmark::State &state)
 {
-    const std::string formula = Formula(state.range(0));
+    const std::string formula = Formula(state.range(0), state.range(1));
     TCombinationBox box;
     box.show();
     QApplication::processEvents();
@@ -128,8 +132,9 @@ void WindowStreams(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(EngineAlone)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
-BENCHMARK(WindowStreams)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Arguments: the formula's repeats, and its variables (20: 2^20 rows, 24: 2^24 rows).
+BENCHMARK(EngineAlone)->Args({1, 20})->Args({100, 20})->Args({1, 24})->Args({100, 24})->Unit(benchmark::kMillisecond);
+BENCHMARK(WindowStreams)->Args({1, 20})->Args({100, 20})->Args({1, 24})->Args({100, 24})->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
