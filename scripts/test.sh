@@ -11,11 +11,12 @@ JOBS="$(nproc)"
 "$ROOT/scripts/setup.sh"
 cd "$ROOT"
 
-suite() { # preset, ctest arguments...
-  local preset="$1"; shift
+suite() { # preset, build targets ("all" for every one), ctest arguments...
+  local preset="$1" targets="$2"; shift 2
   echo "== $preset"
   cmake --preset "$preset" >/dev/null
-  cmake --build "build-$preset" -j"$JOBS"
+  # shellcheck disable=SC2086
+  cmake --build "build-$preset" -j"$JOBS" --target $targets
   ctest --test-dir "build-$preset" --output-on-failure -j"$JOBS" "$@"
 }
 
@@ -24,9 +25,9 @@ if [ "${1:-}" != "--quick" ]; then
   export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   export TSAN_OPTIONS="suppressions=$ROOT/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
-  suite asan
-  suite tsan -L thread
-  suite fuzz -R '^fuzz_'
+  suite asan all
+  suite tsan all -L thread
+  suite fuzz "fuzz_syntax fuzz_evaluate fuzz_zvf fuzz_cli" -R '^fuzz_'
 fi
 
 echo "== release"

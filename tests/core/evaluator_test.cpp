@@ -83,7 +83,8 @@ TEST(Evaluate, UnclosedBracketMessages)
         {"(a  ", ") expected but \0 found at position 5"s},
         {"!(a#", ") expected but # found at position 4"},
     };
-    for (const auto &[formula, message] : cases) {
+    for (const auto &[text, message] : cases) {
+        const std::string &formula = text; // a plain name, so that a lambda may capture it
         EXPECT_EQ(Outcome([&] { return Evaluate(formula, {}); }), "error: " + message)
             << Quoted(formula);
         EXPECT_EQ(CompiledFormula(formula).Error(), message) << Quoted(formula);
