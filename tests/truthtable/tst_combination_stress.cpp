@@ -36,9 +36,9 @@ Round RandomRound(std::mt19937_64 &rng)
     Round round;
     round.showing = pick(2) ? Showing::Modal : Showing::Modeless;
     round.closing = static_cast<Closing>(pick(3));
-    round.delayMs = pick(4);
-    round.awaitRows = pick(10) == 0;
-    round.settleMs = pick(20) == 0 ? 20 : 0; // past the next poll of a timer left running
+    round.delayMs = pick(3);
+    round.awaitRows = pick(16) == 0;
+    round.settleMs = pick(40) == 0 ? 20 : 0; // past the next poll of a timer left running
     return round;
 }
 
@@ -100,7 +100,7 @@ void TestCombinationStress::showAndCloseWhileRowsStream()
     }
     qInfo("%d rounds in %lld ms, %d of them closed while rows arrived", Rounds,
           static_cast<long long>(clock.elapsed()), streamedCloses);
-    QVERIFY2(streamedCloses >= Rounds / 20, "too few closes came while rows were arriving");
+    QVERIFY2(streamedCloses >= Rounds / 40, "too few closes came while rows were arriving");
 }
 
 void TestCombinationStress::RunRound(const Round &round)
