@@ -6,7 +6,7 @@
 
 #include "alphabet.h"
 #include "combination_box.h"
-#include "specificbox.h"
+#include "value_dialog.h"
 #include "valuation.h"
 #include "zorvanetext.h"
 

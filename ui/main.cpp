@@ -3,7 +3,7 @@
 #include "application.h"
 #include "combination_box.h"
 #include "mainunit.h"
-#include "specificbox.h"
+#include "value_dialog.h"
 
 #include <memory>
 

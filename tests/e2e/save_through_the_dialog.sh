@@ -8,25 +8,8 @@ set -u
 APP_BINARY=$(realpath "$1")
 SCREENSHOT=${2:+$(realpath -m "$2")}
 
-for tool in xvfb-run xdotool; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "skipped: $tool is not installed"
-        exit 77
-    fi
-done
-if [ -z "${ZORVANE_E2E_INSIDE:-}" ]; then
-    export ZORVANE_E2E_INSIDE=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
-
-WORK=$(mktemp -d)
-APP=
-cleanup() {
-    [ -n "$APP" ] && kill "$APP" 2>/dev/null && wait "$APP" 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+E2E_TOOLS=(xvfb-run xdotool)
+source "$(dirname "$0")/common.sh"
 
 printf '(a>b)=(!b>!a)\r\n' >"$WORK/start.zvf"
 cd "$WORK" || exit 1

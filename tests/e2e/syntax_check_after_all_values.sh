@@ -10,27 +10,8 @@
 set -u
 APP_BINARY=$(realpath "$1")
 
-for tool in xvfb-run xdotool xprop openbox; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "skipped: $tool is not installed"
-        exit 77
-    fi
-done
-if [ -z "${ZORVANE_E2E_INSIDE:-}" ]; then
-    export ZORVANE_E2E_INSIDE=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
-
-WORK=$(mktemp -d)
-APP=
-WM=
-cleanup() {
-    [ -n "$APP" ] && kill "$APP" 2>/dev/null && wait "$APP" 2>/dev/null
-    [ -n "$WM" ] && kill "$WM" 2>/dev/null && wait "$WM" 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+E2E_TOOLS=(xvfb-run xdotool xprop openbox)
+source "$(dirname "$0")/common.sh"
 
 # The first visible window titled $1 within $2 tenths of a second, or nothing.
 visible_window() {

@@ -3,7 +3,7 @@
 // their messages, icons and the order of their tests.
 #include "combination_box.h"
 #include "fake_dialogs.h"
-#include "specificbox.h"
+#include "value_dialog.h"
 #include "table_fixture.h"
 #include "window_fixture.h"
 

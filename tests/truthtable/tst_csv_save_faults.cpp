@@ -4,8 +4,9 @@
 // shows "Could not write to file " and the path with the error icon; an
 // earlier file keeps every byte, no temporary file is left behind, and the
 // window stays open.
+#include "file_bytes.h"
 #include "file_size_limit.h"
-#include "ordered_dialogs.h"
+#include "save_fault_fixture.h"
 #include "table_fixture.h"
 #include "unprivileged.h"
 
@@ -18,42 +19,21 @@ namespace {
 
 const QByteArray OldBytes("Value,p,\r\nTrue,T\r\nFalse,F\r\n");
 
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool WriteAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-const QFile::Permissions ReadOnlyFolder = QFile::ReadOwner | QFile::ExeOwner;
-const QFile::Permissions WritableFolder = ReadOnlyFolder | QFile::WriteOwner;
-
 } // namespace
 
-class TestCsvSaveFaults : public QObject {
+class TestCsvSaveFaults : public QObject, private SaveFaultFixture {
     Q_OBJECT
 
 private slots:
     void init()
     {
-        fake = std::make_unique<FakeDialogs>();
-        dialogs = std::make_unique<OrderedDialogs>(*fake);
+        QVERIFY(StartFixture());
         box = std::make_unique<TCombinationBox>();
-        folder = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder->isValid());
     }
     void cleanup()
     {
-        QFile::setPermissions(folder->path(), WritableFolder);
         box.reset();
-        dialogs.reset();
-        fake.reset();
-        folder.reset();
+        StopFixture();
     }
 
     void refusedByPermissions_data();
@@ -66,10 +46,7 @@ private:
     void ShowWholeTable(const std::string &formula);
     void ExpectRefused(const QString &path);
 
-    std::unique_ptr<FakeDialogs> fake;
-    std::unique_ptr<OrderedDialogs> dialogs;
     std::unique_ptr<TCombinationBox> box;
-    std::unique_ptr<QTemporaryDir> folder;
 };
 
 void TestCsvSaveFaults::ShowWholeTable(const std::string &formula)

@@ -1,6 +1,6 @@
 // Formula files through the main window: New, Open, Save, the command-line
 // file, the messages, and what the editor and the panels show afterwards.
-#include "fake_dialogs.h"
+#include "folder_fixture.h"
 #include "window_fixture.h"
 
 #include <QDir>
@@ -32,21 +32,12 @@ void WriteAll(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
-class TestFormulaFiles : public QObject {
+class TestFormulaFiles : public QObject, private FolderFixture {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        dialogs = std::make_unique<FakeDialogs>();
-        folder = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder->isValid());
-    }
-    void cleanup()
-    {
-        dialogs.reset();
-        folder.reset();
-    }
+    void init() { QVERIFY(StartFixture()); }
+    void cleanup() { StopFixture(); }
 
     void dialogsAsSetUp();
     void saveWritesTheFormulaAndCrLf_data();
@@ -65,9 +56,6 @@ private slots:
 
 private:
     QString path(const QString &name) const { return folder->filePath(name); }
-
-    std::unique_ptr<FakeDialogs> dialogs;
-    std::unique_ptr<QTemporaryDir> folder;
 };
 
 void TestFormulaFiles::dialogsAsSetUp()

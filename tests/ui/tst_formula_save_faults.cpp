@@ -3,7 +3,8 @@
 // Each shows "Could not write to file " and the path with the error icon,
 // keeps an earlier file byte for byte, leaves no temporary file behind and
 // leaves the file panel as it was. (A full disk: tst_formula_files.)
-#include "ordered_dialogs.h"
+#include "file_bytes.h"
+#include "save_fault_fixture.h"
 #include "unprivileged.h"
 #include "window_fixture.h"
 
@@ -16,41 +17,14 @@ namespace {
 
 const QByteArray OldBytes("p>q\r\n");
 
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool WriteAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-const QFile::Permissions ReadOnlyFolder = QFile::ReadOwner | QFile::ExeOwner;
-const QFile::Permissions WritableFolder = ReadOnlyFolder | QFile::WriteOwner;
-
 } // namespace
 
-class TestFormulaSaveFaults : public QObject {
+class TestFormulaSaveFaults : public QObject, private SaveFaultFixture {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        fake = std::make_unique<FakeDialogs>();
-        dialogs = std::make_unique<OrderedDialogs>(*fake);
-        folder = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder->isValid());
-    }
-    void cleanup()
-    {
-        QFile::setPermissions(folder->path(), WritableFolder);
-        dialogs.reset();
-        fake.reset();
-        folder.reset();
-    }
+    void init() { QVERIFY(StartFixture()); }
+    void cleanup() { StopFixture(); }
 
     void refusedByPermissions_data();
     void refusedByPermissions();
@@ -58,10 +32,6 @@ private slots:
 
 private:
     void ExpectRefused(const TZorvaneBox &window, const QString &path, const QStringList &panelsBefore);
-
-    std::unique_ptr<FakeDialogs> fake;
-    std::unique_ptr<OrderedDialogs> dialogs;
-    std::unique_ptr<QTemporaryDir> folder;
 };
 
 void TestFormulaSaveFaults::ExpectRefused(const TZorvaneBox &window, const QString &path,

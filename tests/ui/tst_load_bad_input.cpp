@@ -3,7 +3,7 @@
 // random bytes, and a single line of 100 MB, valid and invalid. Each gets its
 // message, nothing hangs, and the window stays usable: the editor still takes
 // keys. The huge loads print how long they, a keystroke and a repaint take.
-#include "fake_dialogs.h"
+#include "folder_fixture.h"
 #include "formula_file.h"
 #include "random_formula.h"
 #include "unprivileged.h"
@@ -79,21 +79,12 @@ private:
 
 Q_DECLARE_METATYPE(Via)
 
-class TestLoadBadInput : public QObject {
+class TestLoadBadInput : public QObject, private FolderFixture {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        dialogs = std::make_unique<FakeDialogs>();
-        folder = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder->isValid());
-    }
-    void cleanup()
-    {
-        dialogs.reset();
-        folder.reset();
-    }
+    void init() { QVERIFY(StartFixture()); }
+    void cleanup() { StopFixture(); }
 
     void cannotOpen_data();
     void cannotOpen();
@@ -105,9 +96,6 @@ private slots:
 private:
     std::unique_ptr<TZorvaneBox> Load(const QString &path, Via via);
     void ExpectTakesKeys(TZorvaneBox &window);
-
-    std::unique_ptr<FakeDialogs> dialogs;
-    std::unique_ptr<QTemporaryDir> folder;
 };
 
 // The window after loading Path the given way (the sample formula before).

@@ -1,4 +1,4 @@
-#include "specificbox.h"
+#include "value_dialog.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
