@@ -27,15 +27,17 @@ Z16='(a&b)|(c&d)|(e&f)|(g&h)|(i&j)|(k&l)|(m&n)|(o&p)'
 CLI16=$(python3 - "$BIN/zorvane-cli" "$Z16" "$OUT/z16.csv" <<'PY'
 import os, statistics, sys, time
 cli, formula, out = sys.argv[1:]
-def once():
+def once(argv):
     fd = os.open(out, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
     start = time.perf_counter()
-    pid = os.posix_spawn(cli, [cli, "table", formula], os.environ, file_actions=[(os.POSIX_SPAWN_DUP2, fd, 1)])
+    pid = os.posix_spawn(argv[0], argv, os.environ, file_actions=[(os.POSIX_SPAWN_DUP2, fd, 1)])
     os.waitpid(pid, 0)
     elapsed = time.perf_counter() - start
     os.close(fd)
     return elapsed
-print(statistics.median(once() for _ in range(15)))
+# the table, and the floor that any program start costs here
+print(statistics.median(once([cli, "table", formula]) for _ in range(15)),
+      statistics.median(once(["/bin/true"]) for _ in range(15)))
 PY
 )
 SYMPY16=$(python3 - "$Z16" <<'PY'
@@ -53,15 +55,16 @@ print(time.perf_counter() - start)
 PY
 )
 
-python3 - "$OUT/engine.json" "$CLI16" "$SYMPY16" <<'PY'
+python3 - "$OUT/engine.json" $CLI16 "$SYMPY16" <<'PY'
 import json, sys
 runs = {b["run_name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"] if b.get("aggregate_name") == "median"}
 rate = lambda name: runs[name]["items_per_second"]
-cli16, sympy16 = float(sys.argv[2]), float(sys.argv[3])
+cli16, start, sympy16 = float(sys.argv[2]), float(sys.argv[3]), float(sys.argv[4])
 print("| measure (medians, one run) | figure | ratio |")
 print("|---|---|---|")
 for f in ("1", "2"):
     print(f"| engine vs per-row evaluator, F{f}, n = 20 | {rate('Engine/'+f):.3g} vs {rate('Literal/'+f):.3g} rows/s | {rate('Engine/'+f)/rate('Literal/'+f):,.0f} x |")
 print(f"| zorvane-cli table F2 vs plain write of its bytes | {runs['CliTable']['real_time']:.1f} vs {runs['PlainWrite']['real_time']:.1f} ms | {runs['PlainWrite']['real_time']/runs['CliTable']['real_time']:.2f} x |")
 print(f"| zorvane-cli table vs sympy truth_table, n = 16 | {cli16*1000:.1f} ms vs {sympy16:.1f} s | {sympy16/cli16:,.0f} x |")
+print(f"| (the floor: starting /bin/true) | {start*1000:.1f} ms | at most {sympy16/start:,.0f} x |")
 PY
