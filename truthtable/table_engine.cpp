@@ -59,7 +59,9 @@ TableEngine::TableEngine(std::string_view formula, std::string_view variableList
 
 // Compiled for AVX-512, AVX2 and the SSE2 baseline of x86-64; the widest
 // that the processor has is chosen when the program starts.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// (Not under ThreadSanitizer, whose run time is not ready when the loader
+// makes that choice.)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("avx512f", "avx2", "default")))
 #endif
 void TableEngine::Compute(std::uint64_t first, std::uint64_t count, std::uint64_t *out) const
