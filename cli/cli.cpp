@@ -1,10 +1,10 @@
 #include "cli.h"
 
-#include "alphabet.h"
-#include "csv.h"
-#include "formula_file.h"
-#include "table_engine.h"
-#include "valuation.h"
+#include "formula/alphabet.h"
+#include "writers/csv.h"
+#include "files/formula_file.h"
+#include "table/table_engine.h"
+#include "formula/valuation.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -2,7 +2,7 @@
 // bytes into arguments; file names given to -f and -o are replaced by files
 // in a private folder, and large tables are left out, so that a run stays
 // quick and touches nothing else.
-#include "alphabet.h"
+#include "formula/alphabet.h"
 #include "cli.h"
 
 #include <cstdio>

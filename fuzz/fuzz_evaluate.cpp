@@ -1,9 +1,9 @@
 // Fuzz target: the compiled evaluator and the bit-sliced table agree with
 // the plain recursive evaluator, value for value and message for message.
 // The first bytes, up to a "\n", are a valuation: pairs of symbol and value.
-#include "alphabet.h"
+#include "formula/alphabet.h"
 #include "literal_evaluator.h"
-#include "table_engine.h"
+#include "table/table_engine.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,6 +1,6 @@
 // Fuzz target: the syntax checker never fails, and its message has one of
 // its shapes, with a position inside the text.
-#include "valuation.h"
+#include "formula/valuation.h"
 
 #include <cstdlib>
 #include <string>

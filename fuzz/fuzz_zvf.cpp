@@ -1,8 +1,8 @@
 // Fuzz target: reading a formula file. The joined text never holds a CR or a
 // character 26, round-trips through writing, and the alphabet check agrees
 // with the symbol's own test.
-#include "alphabet.h"
-#include "formula_file.h"
+#include "formula/alphabet.h"
+#include "files/formula_file.h"
 
 #include <cstdlib>
 #include <string>

@@ -3,8 +3,8 @@
 // compiled evaluator and the bit-sliced engine against it.
 #pragma once
 
-#include "exception.h"
-#include "valuation.h"
+#include "formula/exception.h"
+#include "formula/valuation.h"
 
 #include <span>
 #include <string>

@@ -1,0 +1,147 @@
+// The All Combinations window filling a 2^20- or 2^24-row table: time until
+// the last row is in the model, the longest stall of the GUI thread
+// meanwhile, and the peak memory above the empty window's, per row. The
+// baseline in the same run is the bare engine computing the same rows on one
+// thread, without a window. The first argument repeats the formula that many
+// times, so that the rows arrive over many polls instead of all by the
+// first; the second is the number of variables.
+//
+// Run: QT_QPA_PLATFORM=offscreen build/bin/table_window_bench
+#include "formula/alphabet.h"
+#include "table_window/combination_box.h"
+#include "table_window/result_list.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string OneFormula =
+    "(a&!b|c+d>e)=(!f&g|h+!i)>(j=k&!l|m)+(n>o&p|!q)=(r+s&!t|a)&(!b>c=d+e&f)|(g+!h&i>j)";
+
+// OneFormula (20 variables, a to t) Repeats times; with 24 variables, u to
+// x are joined to it as well.
+std::string Formula(std::int64_t repeats, std::int64_t variables)
+{
+    std::string formula = "(" + OneFormula + ")";
+    for (std::int64_t i = 1; i < repeats; ++i) {
+        formula += i % 2 ? '+' : '|';
+        formula += "(" + OneFormula + ")";
+    }
+    if (variables == 24) formula = "(" + formula + ")+(u&!v|w>x)";
+    return formula;
+}
+
+std::int64_t StatusKilobytes(const char *field)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field, 0) == 0) return std::stoll(line.substr(std::string(field).size()));
+    return -1;
+}
+
+// Starts a new peak-memory period; false where the kernel does not allow it.
+bool ResetPeakMemory()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return static_cast<bool>(clear);
+}
+
+// The longest gap between ticks of a 1 ms timer on the GUI thread.
+class StallMeter {
+public:
+    StallMeter()
+    {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+            worst_ = std::max(worst_, clock_.nsecsElapsed());
+            clock_.restart();
+        });
+        clock_.start();
+        timer_.start();
+    }
+    double WorstMilliseconds() const { return static_cast<double>(worst_) / 1e6; }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 worst_ = 0;
+};
+
+void EngineAlone(benchmark::State &state)
+{
+    const std::string formula = Formula(state.range(0), state.range(1));
+    const TableEngine engine(formula, VariableList(formula));
+    std::vector<std::uint64_t> words(std::uint64_t{1} << 14);
+    for (auto _ : state) {
+        std::uint64_t trueRows = 0;
+        for (std::uint64_t first = 0; first < engine.RowCount(); first += words.size() * 64) {
+            engine.Compute(first, words.size() * 64, words.data());
+            for (std::uint64_t w : words) trueRows += static_cast<std::uint64_t>(__builtin_popcountll(w));
+        }
+        benchmark::DoNotOptimize(trueRows);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(engine.RowCount()));
+}
+
+void WindowStreams(benchmark::State &state)
+{
+    const std::string formula = Formula(state.range(0), state.range(1));
+    TCombinationBox box;
+    box.show();
+    QApplication::processEvents();
+    const bool peakKnown = ResetPeakMemory();
+    const std::int64_t emptyKb = StatusKilobytes("VmRSS:");
+    double worstStall = 0;
+    std::uint64_t rows = 0;
+    for (auto _ : state) {
+        box.close();
+        box.Formula = formula;
+        box.VariableList = VariableList(formula);
+        StallMeter stalls;
+        QElapsedTimer clock;
+        clock.start();
+        box.show();
+        const ResultModel &model = *box.ResultList()->Model();
+        while (model.ComputedRows() < model.Engine()->RowCount())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        worstStall = std::max(worstStall, stalls.WorstMilliseconds());
+        rows = model.ComputedRows();
+    }
+    box.close();
+    const std::int64_t peakKb = peakKnown ? StatusKilobytes("VmHWM:") : StatusKilobytes("VmRSS:");
+    state.counters["worst_stall_ms"] = worstStall;
+    state.counters["peak_bytes_per_row"] = static_cast<double>(std::max<std::int64_t>(peakKb - emptyKb, 0)) * 1024.0
+                                           / static_cast<double>(rows);
+    state.counters["peak_is_high_water_mark"] = peakKnown ? 1 : 0;
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rows));
+}
+
+} // namespace
+
+// Arguments: the formula's repeats, and its variables (20: 2^20 rows, 24: 2^24 rows).
+BENCHMARK(EngineAlone)->Args({1, 20})->Args({100, 20})->Args({1, 24})->Args({100, 24})->Unit(benchmark::kMillisecond);
+BENCHMARK(WindowStreams)->Args({1, 20})->Args({100, 20})->Args({1, 24})->Args({100, 24})->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,122 @@
+// Truth-table speed: the bit-sliced engine against a per-row evaluator that
+// reads the text on every row, and zorvane-cli's CSV output against a plain
+// buffered write of the same bytes. Compare the rows/s (items_per_second).
+#include "cli.h"
+#include "writers/csv.h"
+#include "literal_evaluator.h"
+#include "table/table_engine.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+const std::string F1 = "(a&b)|(c&d)|(e&f)|(g&h)|(i&j)|(k&l)|(m&n)|(o&p)|(q&r)|(s&t)";
+const std::string F2 =
+    "(a&!b|c+d>e)=(!f&g|h+!i)>(j=k&!l|m)+(n>o&p|!q)=(r+s&!t|a)&(!b>c=d+e&f)|(g+!h&i>j)"
+    "=(k|l&!m+n)>(o&!p=q|r+s)&!(t>a|b+c)>!(c&!d|e+f=g)";
+const std::string Variables = "abcdefghijklmnopqrst";
+
+const std::string &Formula(int which) { return which == 1 ? F1 : F2; }
+
+// Every row evaluated on its own, the text read afresh each time.
+void Literal(benchmark::State &state)
+{
+    const std::string &formula = Formula(static_cast<int>(state.range(0)));
+    const int n = static_cast<int>(Variables.size());
+    std::vector<TSymbolValue> valuation;
+    for (char c : Variables) valuation.push_back({c, true});
+    std::uint64_t trueRows = 0;
+    for (auto _ : state) {
+        for (std::uint64_t k = 0; k < (std::uint64_t{1} << n); ++k) {
+            for (int i = 0; i < n; ++i) valuation[i].Value = ((k >> (n - 1 - i)) & 1) == 0;
+            trueRows += LiteralEvaluator::Evaluate(formula, valuation);
+        }
+    }
+    benchmark::DoNotOptimize(trueRows);
+    state.SetItemsProcessed(state.iterations() * (std::int64_t{1} << n));
+}
+
+// The compiled program run once per row.
+void Compiled(benchmark::State &state)
+{
+    const CompiledFormula formula(Formula(static_cast<int>(state.range(0))));
+    const int n = static_cast<int>(Variables.size());
+    ValueTable values;
+    values.fill(true);
+    std::vector<std::uint8_t> scratch;
+    std::uint64_t trueRows = 0;
+    for (auto _ : state) {
+        for (std::uint64_t k = 0; k < (std::uint64_t{1} << n); ++k) {
+            for (int i = 0; i < n; ++i)
+                values[static_cast<unsigned char>(Variables[i])] = ((k >> (n - 1 - i)) & 1) == 0;
+            trueRows += formula.Run(values, scratch);
+        }
+    }
+    benchmark::DoNotOptimize(trueRows);
+    state.SetItemsProcessed(state.iterations() * (std::int64_t{1} << n));
+}
+
+// The bit-sliced engine over the whole table, one thread.
+void Engine(benchmark::State &state)
+{
+    const TableEngine engine(Formula(static_cast<int>(state.range(0))), Variables);
+    std::vector<std::uint64_t> bits(engine.RowCount() / 64);
+    for (auto _ : state) {
+        engine.Compute(0, engine.RowCount(), bits.data());
+        benchmark::DoNotOptimize(bits.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(engine.RowCount()));
+}
+
+std::string TempPath(const char *name)
+{
+    return (std::filesystem::temp_directory_path() / (name + std::to_string(::getpid()))).string();
+}
+
+// zorvane-cli table F2 -o FILE, the whole call.
+void CliTable(benchmark::State &state)
+{
+    const std::string path = TempPath("zorvane-bench-table-");
+    std::FILE *devnull = std::fopen("/dev/null", "w");
+    for (auto _ : state) RunCli({"table", F2, "-o", path}, devnull, devnull);
+    std::fclose(devnull);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    state.SetItemsProcessed(state.iterations() * (std::int64_t{1} << 20));
+    std::filesystem::remove(path);
+}
+
+// The same bytes, already in memory, written with a plain buffered write.
+void PlainWrite(benchmark::State &state)
+{
+    const std::string path = TempPath("zorvane-bench-plain-");
+    std::FILE *devnull = std::fopen("/dev/null", "w");
+    RunCli({"table", F2, "-o", path}, devnull, devnull);
+    std::fclose(devnull);
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    for (auto _ : state) {
+        std::FILE *f = std::fopen(path.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        ::fsync(::fileno(f));
+        std::fclose(f);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+    state.SetItemsProcessed(state.iterations() * (std::int64_t{1} << 20));
+    std::filesystem::remove(path);
+}
+
+} // namespace
+
+BENCHMARK(Literal)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(Compiled)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(Engine)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(CliTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

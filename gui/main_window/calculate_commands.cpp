@@ -1,0 +1,99 @@
+// The Calculate menu's commands: Syntax Check (F9), Specific Set (F6) and
+// All Values (F5). Each reads the formula afresh; syntax is tested before the
+// variables. An evaluator failure in Specific Set leaves the command as an
+// exception, which the command runner shows in the application's error box.
+#include "mainunit.h"
+
+#include "formula/alphabet.h"
+#include "table_window/combination_box.h"
+#include "value_dialog.h"
+#include "formula/valuation.h"
+#include "editor/zorvanetext.h"
+
+#include <QListWidget>
+
+#include <vector>
+
+namespace {
+
+const char *const CorrectFirst = "Please correct the errors first!";
+const char *const ContinueAnyway = "Looks like the formula contains errors. Do you want to continue?!";
+const char *const NoSymbols = "There are no symbols defined in your formula!";
+
+QString Latin1(const std::string &text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void ShowMessage(QWidget *parent, Dialogs::Icon icon, const QString &text)
+{
+    const QString title = icon == Dialogs::Icon::Error ? QStringLiteral("Error") : QStringLiteral("Information");
+    Dialogs::Current().Message(parent, icon, title, text);
+}
+
+// Every box clear, one per variable, in variable-list order.
+void FillValueList(QListWidget &list, const std::string &variables)
+{
+    list.clear();
+    for (char variable : variables) {
+        auto *item = new QListWidgetItem(QString(QLatin1Char(variable)), &list);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+}
+
+// Entry i: character i of the variable list, true when item i is ticked.
+std::vector<TSymbolValue> ReadValuation(const QListWidget &list, const std::string &variables)
+{
+    std::vector<TSymbolValue> valuation;
+    for (int i = 0; i < list.count(); ++i)
+        valuation.push_back({variables[static_cast<std::size_t>(i)], list.item(i)->checkState() == Qt::Checked});
+    return valuation;
+}
+
+} // namespace
+
+void TZorvaneBox::SyntaxCheck1Click()
+{
+    const std::string formula = Editor->GetFormula();
+    std::string message;
+    const bool ok = CheckSyntax(formula, message);
+    ShowMessage(this, Dialogs::Icon::Information, ok ? QStringLiteral("Syntax: ok") : Latin1(message));
+}
+
+void TZorvaneBox::SpecificSet1Click()
+{
+    const std::string formula = Editor->GetFormula();
+    std::string message;
+    if (!CheckSyntax(formula, message)) {
+        ShowMessage(this, Dialogs::Icon::Error, Latin1(message) + QLatin1Char('\r') + QLatin1String(CorrectFirst));
+        return;
+    }
+    const std::string variables = VariableList(formula);
+    if (variables.empty()) {
+        ShowMessage(this, Dialogs::Icon::Error, QLatin1String(NoSymbols));
+        return;
+    }
+    FillValueList(*SpecificBox->ValueList, variables);
+    if (SpecificBox->ShowModal() != QDialog::Accepted) return;
+    const bool value = Evaluate(formula, ReadValuation(*SpecificBox->ValueList, variables));
+    ShowMessage(this, Dialogs::Icon::Information, value ? QStringLiteral("Result: true") : QStringLiteral("Result: false"));
+}
+
+void TZorvaneBox::AllValues1Click()
+{
+    const std::string formula = Editor->GetFormula();
+    std::string message;
+    if (!CheckSyntax(formula, message)
+        && !Dialogs::Current().AskYesNo(this, QStringLiteral("Warning"),
+                                        Latin1(message) + QLatin1Char('\r') + QLatin1String(ContinueAnyway)))
+        return;
+    const std::string variables = VariableList(formula);
+    if (variables.empty()) {
+        ShowMessage(this, Dialogs::Icon::Error, QLatin1String(NoSymbols));
+        return;
+    }
+    CombinationBox->Formula = formula;
+    CombinationBox->VariableList = variables;
+    CombinationBox->ShowModal(); // its result means nothing here
+}

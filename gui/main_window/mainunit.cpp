@@ -1,0 +1,321 @@
+#include "mainunit.h"
+
+#include "application.h"
+#include "bevel.h"
+#include "editor/zorvanetext.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+TZorvaneBox *ZorvaneBox = nullptr;
+
+namespace {
+
+constexpr int RowHeight = 24;       // each of the two button rows
+constexpr int ButtonHeight = 22;
+constexpr int PaletteButtonWidth = 23;
+constexpr int PaletteStep = 24;     // a 1-pixel gap between palette buttons
+constexpr int WideGlyphWidth = 36;  // implication and equivalence glyphs
+
+const char *const SampleFormula = "a&b=b&a";
+const char *const FormulaFilter = "Zorvane Formulas (*.zvf)|*.zvf|All Files (*.*)|*.*";
+
+struct OperatorButton {
+    const char *name;
+    int left;
+    int width;
+    void (TZorvaneBox::*handler)();
+    const char *hint; // two lines joined by CR LF
+};
+
+// Left to right along the operator row.
+const OperatorButton OperatorButtons[] = {
+    {"NotBtn", 0, 23, &TZorvaneBox::NotBtnClick, "Not\r\nShortcut: !"},
+    {"AndBtn", 24, 23, &TZorvaneBox::AndBtnClick, "And\r\nShortcut: &"},
+    {"OrBtn", 48, 23, &TZorvaneBox::OrBtnClick, "Or\r\nShortcut: l"},
+    {"ImplyBtn", 72, 40, &TZorvaneBox::ImplyBtnClick, "Implication\r\nShortcut: >"},
+    {"EqualBtn", 112, 41, &TZorvaneBox::EqualBtnClick, "Equivalence\r\nShortcut: ="},
+    {"XorBtn", 153, 23, &TZorvaneBox::XorBtnClick, "Xor\r\nShortcut: +"},
+};
+
+// Glyphs in the order the buttons receive them; the two arrows are widened.
+const struct {
+    const char *button;
+    const char *glyph;
+    bool widened;
+} OperatorGlyphs[] = {
+    {"AndBtn", "AND", false},         {"OrBtn", "OR", false},
+    {"NotBtn", "NOT", false},         {"ImplyBtn", "IMPLICATION", true},
+    {"EqualBtn", "EQUIVALENCE", true}, {"XorBtn", "XOR", false},
+};
+
+QFont FormFont()
+{
+    QFont font(QStringLiteral("Courier New"));
+    font.setPixelSize(11); // 8 point at 96 dpi
+    return font;
+}
+
+// The glyph on a wider transparent canvas, the picture kept at the left.
+QPixmap Widened(const QPixmap &glyph, int width)
+{
+    QPixmap wide(width, glyph.height());
+    wide.fill(Qt::transparent);
+    QPainter painter(&wide);
+    painter.drawPixmap(0, 0, glyph);
+    return wide;
+}
+
+QToolButton *FlatButton(QWidget *parent, const QRect &geometry, const QString &hint)
+{
+    auto *button = new QToolButton(parent);
+    button->setGeometry(geometry);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setToolTip(hint);
+    return button;
+}
+
+} // namespace
+
+TZorvaneBox::TZorvaneBox(const QString &StartFile, QWidget *parent)
+    : QMainWindow(parent),
+      OD{QStringLiteral("Load zorvane formula from"), QLatin1String(FormulaFilter),
+         QStringLiteral("zvf")},
+      SD{QStringLiteral("Save zorvane formula to..."), QLatin1String(FormulaFilter),
+         QStringLiteral("zvf")}
+{
+    setWindowTitle(QString::fromLatin1(ApplicationTitle));
+    createPanels();
+    createOperatorButtons();
+    createMenus();
+    createStatusBar();
+    createEditor();
+    setOperatorGlyphs();
+    createPalette();
+    if (!StartFile.isEmpty())
+        LoadFormulaFile(StartFile);
+    placeOnScreen();
+}
+
+void TZorvaneBox::createPanels()
+{
+    auto *client = new QWidget(this);
+    client->setFont(FormFont());
+    auto *column = new QVBoxLayout(client);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // The alphabet row: the bevel fills it, the scroller's panel sits at its
+    // right end above the palette buttons.
+    AlphabetPanel = new QWidget(client);
+    AlphabetPanel->setObjectName(QStringLiteral("AlphabetPanel"));
+    AlphabetPanel->setFixedHeight(RowHeight);
+    auto *bevel1 = new TBevel(AlphabetPanel);
+    bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Panel1 = new QWidget(AlphabetPanel);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedWidth(32);
+    Panel1->setAutoFillBackground(true);
+    Scroller = new TUpDown(Panel1);
+    Scroller->setObjectName(QStringLiteral("Scroller"));
+    Scroller->setGeometry(0, 4, 33, 16);
+    connect(Scroller, &TUpDown::changingEx, this, &TZorvaneBox::ScrollerChangingEx);
+    auto *alphabetCell = new QGridLayout(AlphabetPanel);
+    alphabetCell->setContentsMargins(0, 0, 0, 0);
+    alphabetCell->addWidget(bevel1, 0, 0);
+    alphabetCell->addWidget(Panel1, 0, 0, Qt::AlignRight);
+
+    SymbolPanel = new QWidget(client);
+    SymbolPanel->setObjectName(QStringLiteral("SymbolPanel"));
+    SymbolPanel->setFixedHeight(RowHeight);
+    auto *bevel2 = new TBevel(SymbolPanel);
+    bevel2->setObjectName(QStringLiteral("Bevel2"));
+    auto *symbolCell = new QGridLayout(SymbolPanel);
+    symbolCell->setContentsMargins(0, 0, 0, 0);
+    symbolCell->addWidget(bevel2, 0, 0);
+
+    column->addWidget(AlphabetPanel);
+    column->addWidget(SymbolPanel);
+    setCentralWidget(client);
+}
+
+void TZorvaneBox::createOperatorButtons()
+{
+    for (const OperatorButton &op : OperatorButtons) {
+        QToolButton *button = FlatButton(SymbolPanel, QRect(op.left, 0, op.width, ButtonHeight),
+                                         QString::fromLatin1(op.hint));
+        button->setObjectName(QLatin1String(op.name));
+        const auto handler = op.handler;
+        connect(button, &QToolButton::clicked, this, [this, handler] { runCommand(handler); });
+    }
+}
+
+QAction *TZorvaneBox::addCommand(QMenu *menu, const QString &name, const QString &caption,
+                                 const QKeySequence &shortcut, void (TZorvaneBox::*handler)())
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(name);
+    action->setShortcut(shortcut);
+    connect(action, &QAction::triggered, this, [this, handler] { runCommand(handler); });
+    return action;
+}
+
+QAction *TZorvaneBox::addBarCommand(const QString &name, const QString &caption,
+                                    const QKeySequence &shortcut, void (TZorvaneBox::*handler)())
+{
+    QAction *action = menuBar()->addAction(caption);
+    action->setObjectName(name);
+    action->setShortcut(shortcut);
+    connect(action, &QAction::triggered, this, [this, handler] { runCommand(handler); });
+    return action;
+}
+
+void TZorvaneBox::createMenus()
+{
+    QMenu *file1 = menuBar()->addMenu(QStringLiteral("&File"));
+    file1->setObjectName(QStringLiteral("File1"));
+    addCommand(file1, QStringLiteral("New1"), QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N),
+               &TZorvaneBox::New1Click);
+    addCommand(file1, QStringLiteral("Open1"), QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O),
+               &TZorvaneBox::Open1Click);
+    addCommand(file1, QStringLiteral("Save1"), QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
+               &TZorvaneBox::Save1Click);
+
+    QMenu *calculate1 = menuBar()->addMenu(QStringLiteral("C&alculate"));
+    calculate1->setObjectName(QStringLiteral("Calculate1"));
+    addCommand(calculate1, QStringLiteral("AllValues1"), QStringLiteral("&All Values"),
+               QKeySequence(Qt::Key_F5), &TZorvaneBox::AllValues1Click);
+    addCommand(calculate1, QStringLiteral("SpecificSet1"), QStringLiteral("&Specific Set"),
+               QKeySequence(Qt::Key_F6), &TZorvaneBox::SpecificSet1Click);
+    calculate1->addSeparator()->setObjectName(QStringLiteral("N1"));
+    addCommand(calculate1, QStringLiteral("SyntaxCheck1"), QStringLiteral("Syntax &Check"),
+               QKeySequence(Qt::Key_F9), &TZorvaneBox::SyntaxCheck1Click);
+
+    addBarCommand(QStringLiteral("About1"), QStringLiteral("&About"), QKeySequence(Qt::Key_F1),
+                  &TZorvaneBox::About1Click);
+    addBarCommand(QStringLiteral("Exit1"), QStringLiteral("E&xit"), QKeySequence(),
+                  &TZorvaneBox::Exit1Click);
+}
+
+void TZorvaneBox::createEditor()
+{
+    Editor = new TZorvaneText(centralWidget());
+    Editor->setObjectName(QStringLiteral("Editor"));
+    centralWidget()->layout()->addWidget(Editor);
+    Editor->BackgroundColor = palette().color(QPalette::Base);
+    Editor->CaretColor = palette().color(QPalette::Text);
+    Editor->OnChange = [this](TZorvaneText *sender) { EditorChange(sender); };
+    Editor->OnCaretMove = [this](TZorvaneText *sender) { EditorCaretMove(sender); };
+    Editor->SetFormula(SampleFormula);
+}
+
+void TZorvaneBox::setOperatorGlyphs()
+{
+    for (const auto &entry : OperatorGlyphs) {
+        auto *button = SymbolPanel->findChild<QToolButton *>(QLatin1String(entry.button));
+        const std::unique_ptr<QPixmap> glyph = TZorvaneText::LoadSymbolBitmap(QLatin1String(entry.glyph));
+        if (!button || !glyph)
+            continue;
+        const QPixmap face = entry.widened ? Widened(*glyph, WideGlyphWidth) : *glyph;
+        button->setIcon(QIcon(face));
+        button->setIconSize(face.size());
+    }
+}
+
+void TZorvaneBox::createPalette()
+{
+    int NextLeft = 0;
+    AlphabetButtons.clear();
+    AddAlphabetButtons('a', 'z', NextLeft);
+    AddAlphabetButtons('A', 'Z', NextLeft);
+    AddAlphabetButtons('0', '9', NextLeft);
+    Panel1->raise(); // a button scrolled beneath the scroller is hidden
+}
+
+void TZorvaneBox::AddAlphabetButtons(char First, char Last, int &NextLeft)
+{
+    for (int code = First; code <= Last; ++code) {
+        const QString character(QChar::fromLatin1(static_cast<char>(code)));
+        QToolButton *button =
+            FlatButton(AlphabetPanel, QRect(NextLeft, 0, PaletteButtonWidth, ButtonHeight),
+                       QStringLiteral("Insert symbol: ") + character);
+        button->setText(character);
+        connect(button, &QToolButton::clicked, this, [this, button] {
+            RunCommand(this, [this, button] { AlphabetBtnClick(button); });
+        });
+        AlphabetButtons.push_back(button);
+        NextLeft += PaletteStep;
+    }
+}
+
+void TZorvaneBox::placeOnScreen()
+{
+    resize(533, 360);
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TZorvaneBox::runCommand(void (TZorvaneBox::*handler)())
+{
+    RunCommand(this, [this, handler] { (this->*handler)(); });
+}
+
+void TZorvaneBox::ScrollerChangingEx(bool &, short, TUpDown::Direction Direction)
+{
+    const int step = Direction == TUpDown::Direction::Up     ? -PaletteStep
+                     : Direction == TUpDown::Direction::Down ? PaletteStep
+                                                             : 0;
+    // The outer width decides how far the palette may move left.
+    if (step < 0 && !AlphabetButtons.empty() &&
+        AlphabetButtons.back()->x() < frameGeometry().width() - 50)
+        return;
+    if (step > 0 && !AlphabetButtons.empty() && AlphabetButtons.front()->x() >= 0)
+        return;
+    for (QToolButton *button : AlphabetButtons)
+        button->move(button->x() + step, button->y());
+}
+
+void TZorvaneBox::insertSymbol(char character)
+{
+    auto symbol = std::make_unique<TZorvaneSymbol>();
+    symbol->SetCharacter(character);
+    Editor->InsertAtCaret(std::move(symbol));
+    Editor->Repaint();
+}
+
+void TZorvaneBox::AlphabetBtnClick(QAbstractButton *Sender)
+{
+    insertSymbol(Sender->text().at(0).toLatin1());
+}
+
+void TZorvaneBox::NotBtnClick() { insertSymbol('!'); }
+void TZorvaneBox::AndBtnClick() { insertSymbol('&'); }
+void TZorvaneBox::OrBtnClick() { insertSymbol('|'); }
+void TZorvaneBox::ImplyBtnClick() { insertSymbol('>'); }
+void TZorvaneBox::EqualBtnClick() { insertSymbol('='); }
+void TZorvaneBox::XorBtnClick() { insertSymbol('+'); }
+
+void TZorvaneBox::About1Click()
+{
+    // Lines are separated by a single CR.
+    const QString text = QStringLiteral("Zorvane Formula Evaluator\r"
+                                        "\r"
+                                        "Author: the Zorvane Formula developers\r"
+                                        "Date: December 2026\r"
+                                        "Contact: the project's issue tracker");
+    Dialogs::Current().Message(this, Dialogs::Icon::Information, QStringLiteral("Information"), text);
+}
+
+void TZorvaneBox::Exit1Click()
+{
+    close();
+}

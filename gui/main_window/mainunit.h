@@ -1,0 +1,101 @@
+// TZorvaneBox: the main window. It hosts the formula editor under two rows of
+// insertion buttons (the scrollable alphabet palette and the six operators),
+// the menus with the file and calculate commands, and a status bar of five
+// panels: symbols, operators, syntax verdict, caret position and file name.
+#pragma once
+
+#include "dialogs/dialogs.h"
+#include "updown.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <string>
+#include <vector>
+
+class QAbstractButton;
+class QAction;
+class QLabel;
+class QMenu;
+class QToolButton;
+class TBevel;
+class TZorvaneText;
+
+class TZorvaneBox : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Builds the window; a non-empty StartFile (the first command-line
+    // argument) is loaded in place of the sample formula before it is shown.
+    explicit TZorvaneBox(const QString &StartFile = QString(), QWidget *parent = nullptr);
+
+    TZorvaneText *EditorControl() const { return Editor; }
+
+    // Menu commands.
+    void New1Click();
+    void Open1Click();
+    void Save1Click();
+    void AllValues1Click();
+    void SpecificSet1Click();
+    void SyntaxCheck1Click();
+    void About1Click();
+    void Exit1Click();
+
+    // Operator buttons.
+    void NotBtnClick();
+    void AndBtnClick();
+    void OrBtnClick();
+    void ImplyBtnClick();
+    void EqualBtnClick();
+    void XorBtnClick();
+
+    // The palette scroller: Up moves the palette left, Down moves it right.
+    void ScrollerChangingEx(bool &AllowChange, short NewValue, TUpDown::Direction Direction);
+
+private:
+    void createPanels();
+    void createOperatorButtons();
+    void createMenus();
+    void createStatusBar();
+    void createEditor();
+    void setOperatorGlyphs();
+    void createPalette();
+    void AddAlphabetButtons(char First, char Last, int &NextLeft);
+    void placeOnScreen();
+
+    QAction *addCommand(QMenu *menu, const QString &name, const QString &caption,
+                        const QKeySequence &shortcut, void (TZorvaneBox::*handler)());
+    QAction *addBarCommand(const QString &name, const QString &caption,
+                           const QKeySequence &shortcut, void (TZorvaneBox::*handler)());
+    void runCommand(void (TZorvaneBox::*handler)());
+
+    void AlphabetBtnClick(QAbstractButton *Sender);
+    void insertSymbol(char character);
+
+    // Status bar (panels 0-3 follow the editor; panel 4 names the file).
+    void EditorChange(TZorvaneText *Sender);
+    void EditorCaretMove(TZorvaneText *Sender);
+    void setPanelText(int index, const QString &text);
+
+    // Formula files.
+    void LoadFormulaFile(const QString &FileName);
+    void showFileName(const QString &path);
+    void showError(const QString &text);
+
+    TZorvaneText *Editor = nullptr;
+    QWidget *AlphabetPanel = nullptr;
+    QWidget *Panel1 = nullptr;
+    TUpDown *Scroller = nullptr;
+    QWidget *SymbolPanel = nullptr;
+    // The 62 palette buttons in creation order (a-z, A-Z, 0-9); not owned.
+    std::vector<QToolButton *> AlphabetButtons;
+    std::array<QLabel *, 5> StatusPanels{};
+    Dialogs::FileDialog OD;
+    Dialogs::FileDialog SD;
+    // Set while a file is loaded, so that the panels are computed once at
+    // the end instead of once per appended symbol.
+    bool loading_ = false;
+};
+
+// The main form, created first at start-up and valid until the program ends.
+extern TZorvaneBox *ZorvaneBox;

@@ -1,0 +1,95 @@
+// The status bar of the main window: five fixed-width panels. Panels 0-3
+// follow the editor's notifications; panel 4 is written by the file commands.
+#include "mainunit.h"
+
+#include "formula/alphabet.h"
+#include "formula/valuation.h"
+#include "editor/zorvanetext.h"
+
+#include <QLabel>
+#include <QStatusBar>
+
+namespace {
+
+constexpr int PanelWidths[5] = {80, 81, 175, 68, 200};
+constexpr int PanelHeight = 17;
+constexpr int PanelGap = 2;
+const char *const InitialTexts[5] = {"Symbols:", "Operators:", "Syntax: ok", "Pos: 0",
+                                     "File: Untitled.zvf"};
+
+// Characters that are not counted as symbols, and the operators among them.
+constexpr CharSet NotSymbols{" !&()+=>|"};
+constexpr CharSet Operators{"!&+=>|"};
+
+struct FormulaCounts {
+    int symbols = 0;   // distinct characters outside NotSymbols
+    int operators = 0; // every occurrence of an operator
+};
+
+FormulaCounts Count(const std::string &formula)
+{
+    FormulaCounts counts;
+    std::array<bool, 256> seen{};
+    for (char c : formula) {
+        bool &wasSeen = seen[static_cast<unsigned char>(c)];
+        if (!wasSeen && !NotSymbols.contains(c)) {
+            ++counts.symbols;
+            wasSeen = true;
+        } else if (Operators.contains(c)) {
+            ++counts.operators;
+        }
+    }
+    return counts;
+}
+
+} // namespace
+
+void TZorvaneBox::createStatusBar()
+{
+    auto *bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    bar->setFont(centralWidget()->font()); // the panel widths fit the form font
+    bar->setFixedHeight(19);
+    // The panels sit side by side at fixed widths and are cut off at the
+    // window's edge, so they never make the window wider.
+    auto *strip = new QWidget(bar);
+    strip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    bar->addWidget(strip, 1);
+    int left = 0;
+    for (int i = 0; i < 5; ++i) {
+        auto *panel = new QLabel(QLatin1String(InitialTexts[i]), strip);
+        panel->setObjectName(QStringLiteral("Panel%1").arg(i));
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setIndent(0);
+        panel->setGeometry(left, 0, PanelWidths[i], PanelHeight);
+        left += PanelWidths[i] + PanelGap;
+        StatusPanels[i] = panel;
+    }
+    setStatusBar(bar);
+}
+
+void TZorvaneBox::setPanelText(int index, const QString &text)
+{
+    StatusPanels[index]->setText(text);
+}
+
+void TZorvaneBox::EditorChange(TZorvaneText *)
+{
+    if (loading_)
+        return;
+    const std::string formula = Editor->GetFormula();
+    const FormulaCounts counts = Count(formula);
+    setPanelText(0, QStringLiteral("Symbols: %1").arg(counts.symbols));
+    setPanelText(1, QStringLiteral("Operators: %1").arg(counts.operators));
+    std::string message;
+    const bool ok = CheckSyntax(formula, message);
+    setPanelText(2, ok ? QStringLiteral("Syntax: ok")
+                       : QStringLiteral("Syntax: ") +
+                             QString::fromLatin1(message.data(), qsizetype(message.size())));
+    EditorCaretMove(Editor);
+}
+
+void TZorvaneBox::EditorCaretMove(TZorvaneText *)
+{
+    setPanelText(3, QStringLiteral("Pos: %1").arg(Editor->CaretPos()));
+}

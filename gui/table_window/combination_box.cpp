@@ -1,0 +1,182 @@
+#include "combination_box.h"
+
+#include "csv_file.h"
+#include "dialogs/dialogs.h"
+#include "result_list.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TCombinationBox *CombinationBox = nullptr;
+
+namespace {
+
+constexpr int PollMilliseconds = 16; // new rows reach the view at most this often
+
+QString Latin1(const std::string &text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// "Rows done: D of T (2^n) rows" while the table grows; when it is complete,
+// whether the formula is a tautology, a contradiction, or true in K rows.
+QString ProgressText(const TableEngine &engine, std::uint64_t done, const TCalculatorThread &thread)
+{
+    const QString of = QStringLiteral("%1 (2^%2) rows").arg(engine.RowCount()).arg(engine.VariableCount());
+    if (thread.Finished() && !thread.Failure().empty())
+        return QStringLiteral("Stopped after %1 rows: %2").arg(done).arg(QString::fromStdString(thread.Failure()));
+    if (!thread.Finished() || done < engine.RowCount())
+        return QStringLiteral("Rows done: %1 of %2").arg(done).arg(of);
+    if (thread.TrueRows() == done) return QStringLiteral("Tautology: true in all ") + of;
+    if (thread.TrueRows() == 0) return QStringLiteral("Contradiction: false in all ") + of;
+    return QStringLiteral("True in %1 of %2").arg(thread.TrueRows()).arg(of);
+}
+
+} // namespace
+
+TCombinationBox::TCombinationBox(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("All Combinations"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    resize(696, 480);
+    createMenus();
+    createResultList();
+    createProgress();
+    createPollTimer();
+}
+
+TCombinationBox::~TCombinationBox() = default;
+
+void TCombinationBox::createMenus()
+{
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    Save1_ = MainMenu1->addAction(QStringLiteral("&Save"));
+    Save1_->setObjectName(QStringLiteral("Save1"));
+    Close1_ = MainMenu1->addAction(QStringLiteral("&Close"));
+    Close1_->setObjectName(QStringLiteral("Close1"));
+    connect(Save1_, &QAction::triggered, this, &TCombinationBox::Save1Click);
+    connect(Close1_, &QAction::triggered, this, &TCombinationBox::Close1Click);
+}
+
+void TCombinationBox::createResultList()
+{
+    ResultList_ = new ResultListView(this);
+    ResultList_->setObjectName(QStringLiteral("ResultList"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(MainMenu1);
+    layout->addWidget(ResultList_);
+}
+
+void TCombinationBox::createProgress()
+{
+    Progress = new QLabel(this);
+    Progress->setObjectName(QStringLiteral("Progress"));
+    Progress->setContentsMargins(4, 2, 4, 2);
+    layout()->addWidget(Progress);
+}
+
+void TCombinationBox::createPollTimer()
+{
+    PollTimer = new QTimer(this);
+    PollTimer->setInterval(PollMilliseconds);
+    connect(PollTimer, &QTimer::timeout, this, &TCombinationBox::PollThread);
+}
+
+int TCombinationBox::ShowModal()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    return exec();
+}
+
+void TCombinationBox::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormShow(); // not when restored from the task bar
+}
+
+// A window without a cancel button: Escape does not close it.
+void TCombinationBox::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Cancel)) return;
+    QDialog::keyPressEvent(event);
+}
+
+void TCombinationBox::done(int result)
+{
+    FormClose();
+    QDialog::done(result);
+}
+
+void TCombinationBox::Close1Click()
+{
+    close();
+}
+
+// A fresh table on every showing; an empty formula gets no columns and no thread.
+void TCombinationBox::FormShow()
+{
+    FormClose();
+    Progress->clear();
+    if (Formula.empty()) {
+        ResultList_->Reset(nullptr);
+        return;
+    }
+    auto engine = std::make_shared<const TableEngine>(Formula, VariableList);
+    ResultList_->Reset(engine);
+    if (VariableList.empty()) return;
+    if (!engine->Ok()) {
+        Progress->setText(QStringLiteral("Evaluation failed: ") + Latin1(engine->Error()));
+        return;
+    }
+    Thread_ = std::make_unique<TCalculatorThread>(engine);
+    PollTimer->start();
+    ShowProgress();
+}
+
+// Nothing is appended once a close begins; the thread stops within its
+// current block.
+void TCombinationBox::FormClose()
+{
+    PollTimer->stop();
+    Thread_.reset();
+}
+
+void TCombinationBox::PollThread()
+{
+    if (!Thread_) return;
+    const bool finished = Thread_->Finished(); // before the count: then the count is final
+    ResultList_->SetComputedRows(Thread_->RowsDone());
+    ShowProgress();
+    if (finished) PollTimer->stop();
+}
+
+void TCombinationBox::ShowProgress()
+{
+    Progress->setText(ProgressText(*ResultList_->Model()->Engine(), ResultList_->Model()->ComputedRows(), *Thread_));
+}
+
+void TCombinationBox::Save1Click()
+{
+    const QString path = Dialogs::Current().SaveFileName(
+        this, {QStringLiteral("Save Result As..."),
+               QStringLiteral("Comma-Separated Files|*.csv|All Files|*.*"), QStringLiteral("csv")});
+    if (path.isEmpty()) return;
+    PollThread(); // the file holds the rows the list holds when writing starts
+    const ResultModel &model = *ResultList_->Model();
+    if (SaveTableAsCsv(path, model.Engine().get(), model.ComputedRows())) return;
+    Dialogs::Current().Beep();
+    Dialogs::Current().Message(this, Dialogs::Icon::Error, QStringLiteral("Error"),
+                               QStringLiteral("Could not write to file ") + path);
+}

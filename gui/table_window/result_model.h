@@ -1,0 +1,61 @@
+// The truth table as a Qt model: a "Value" column and one column per
+// variable. The model keeps no row data; each row is recomputed from its
+// index through the engine (a small cache serves the rows on screen).
+//
+// A Qt view keeps per-row state in its header (bytes per row, an int of rows
+// and an int of pixels), so the model never shows it the whole table: it
+// presents one page of rows starting at a 64-bit first row that the view
+// moves. The view's rows are always the rows on screen.
+#pragma once
+
+#include "table/table_engine.h"
+
+#include <QAbstractTableModel>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class ResultModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    explicit ResultModel(QObject *parent = nullptr);
+
+    // A new table without rows; a null engine gives no columns either.
+    void Reset(std::shared_ptr<const TableEngine> engine);
+    // Rows [0, count) are computed; count only grows.
+    void SetComputedRows(std::uint64_t count);
+    std::uint64_t ComputedRows() const { return computed_; }
+    const std::shared_ptr<const TableEngine> &Engine() const { return engine_; }
+
+    // The page: how many rows it holds at most, and its first table row,
+    // kept between 0 and LastFirstRow() so that the page stays full.
+    void SetPageRows(int rows);
+    int PageRows() const { return pageRows_; }
+    void SetFirstRow(std::uint64_t row);
+    std::uint64_t FirstRow() const { return first_; }
+    std::uint64_t LastFirstRow() const;
+    // The table row that a model row shows.
+    std::uint64_t TableRow(int modelRow) const { return first_ + static_cast<std::uint64_t>(modelRow); }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    int PresentedRows(std::uint64_t computed, int pageRows) const;
+    void ResizePage(std::uint64_t computed, int pageRows);
+    void PageChanged();
+    bool Value(std::uint64_t row) const;
+
+    std::shared_ptr<const TableEngine> engine_;
+    std::uint64_t computed_ = 0;
+    std::uint64_t first_ = 0;
+    int pageRows_ = 1;
+    mutable std::uint64_t cacheFirst_ = 0;
+    mutable std::uint64_t cacheRows_ = 0;
+    mutable std::vector<std::uint64_t> cacheWords_;
+};
