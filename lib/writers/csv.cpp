@@ -18,6 +18,16 @@ void AppendCells(std::string &text, std::uint64_t bits, int count)
 
 } // namespace
 
+// "Value," and a caption and comma per variable; a row is "True" or "False"
+// and ",T" or ",F" per variable; every line ends with CR LF.
+std::uint64_t CsvTextSize(int variables, std::uint64_t rows, std::uint64_t trueRows)
+{
+    const auto n = static_cast<unsigned __int128>(variables);
+    const unsigned __int128 size = 6 + 2 * n + 2 + rows * (4 + 2 * n + 2) + (rows - trueRows);
+    constexpr auto Largest = ~std::uint64_t{0};
+    return size > Largest ? Largest : static_cast<std::uint64_t>(size);
+}
+
 CsvWriter::CsvWriter(std::string_view variableList, CsvSink sink)
     : variables_(variableList), sink_(std::move(sink)), buffer_(BufferSize, '\0')
 {

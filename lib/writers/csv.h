@@ -10,6 +10,11 @@
 #include <string>
 #include <string_view>
 
+// The exact size in bytes of the text of the first ROWS rows of a table over
+// VARIABLES variables, TRUEROWS of them true; the largest 64-bit value when
+// it would not fit in 64 bits.
+std::uint64_t CsvTextSize(int variables, std::uint64_t rows, std::uint64_t trueRows);
+
 // Receives the text in pieces; returns false when it could not take them.
 using CsvSink = std::function<bool(const char *data, std::size_t size)>;
 

@@ -22,6 +22,16 @@ std::string Csv(const TableEngine &engine, std::uint64_t rows)
     return text;
 }
 
+std::size_t CountLinesStartingWith(const std::string &text, const std::string &start)
+{
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size(); at = text.find('\n', at) + 1) {
+        if (text.compare(at, start.size(), start) == 0) ++count;
+        if (text.find('\n', at) == std::string::npos) break;
+    }
+    return count;
+}
+
 } // namespace
 
 TEST(Csv, BytesOfWholeTables)
@@ -31,6 +41,24 @@ TEST(Csv, BytesOfWholeTables)
     EXPECT_EQ(Csv(TableEngine("a", "a"), 2), "Value,a,\r\nTrue,T\r\nFalse,F\r\n");
     EXPECT_EQ(Csv(TableEngine("a", "a"), 0), "Value,a,\r\n");
     EXPECT_EQ(Csv(TableEngine("b&a", "ba"), 3), "Value,b,a,\r\nTrue,T,T\r\nFalse,T,F\r\nFalse,F,T\r\n");
+}
+
+TEST(Csv, TextSizeIsTheSizeOfTheWrittenText)
+{
+    struct Case {
+        const char *formula;
+        std::uint64_t rows;
+    };
+    for (const Case &c : {Case{"a", 0}, Case{"a", 1}, Case{"a", 2}, Case{"a&b|c>d", 11},
+                          Case{"a+b+c+d+e+f+g+h+i+j", 1000}, Case{"a&!a", 64}}) {
+        const TableEngine engine(c.formula, VariableList(c.formula));
+        const std::string text = Csv(engine, c.rows);
+        const std::uint64_t falseRows = CountLinesStartingWith(text, "False");
+        EXPECT_EQ(CsvTextSize(engine.VariableCount(), c.rows, c.rows - falseRows), text.size()) << c.formula;
+    }
+    // 2^62 rows of 62 variables: about 6e20 bytes, more than 64 bits hold.
+    EXPECT_EQ(CsvTextSize(62, std::uint64_t{1} << 62, 0), ~std::uint64_t{0});
+    EXPECT_EQ(CsvTextSize(62, std::uint64_t{1} << 40, 0), 6 + 124 + 2 + (std::uint64_t{1} << 40) * 131);
 }
 
 TEST(Csv, EveryLineMatchesItsRowForManyVariables)
