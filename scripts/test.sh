@@ -3,7 +3,9 @@
 #   1. the sanitizer suites: AddressSanitizer + UndefinedBehaviorSanitizer over
 #      every test, ThreadSanitizer over the table thread's tests;
 #   2. each fuzz target for a short, fixed time (libFuzzer, clang);
-#   3. last, the release build's whole suite, whose summary ends the output.
+#   3. the pure libraries and zorvane-cli configured without the GUI, where
+#      finding Qt is an error;
+#   4. last, the release build's whole suite, whose summary ends the output.
 # Usage: scripts/test.sh [--quick]   (--quick: the release suite only)
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -28,6 +30,7 @@ if [ "${1:-}" != "--quick" ]; then
   suite asan all
   suite tsan all -L thread
   suite fuzz "fuzz_syntax fuzz_evaluate fuzz_zvf fuzz_cli" -R '^fuzz_'
+  suite nogui all
 fi
 
 echo "== release"
