@@ -9,8 +9,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string_view>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -152,13 +155,73 @@ std::optional<std::string> WriteTable(const TableEngine &engine, CsvWriter &csv)
     return std::nullopt;
 }
 
+// The folder a file goes into.
+std::string FolderOf(const std::string &path)
+{
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
+
+// Fails before anything is written when the table's text will not fit in the
+// free space of the target's file system. The text is shortest when every row
+// is true and longest when none is ("False" is a byte longer than "True"), so
+// the true rows are counted only when the free space lies between the two.
+void CheckFreeSpace(const TableEngine &engine, const std::string &path, const FreeSpaceQuery &freeSpace)
+{
+    const std::optional<std::uint64_t> free = freeSpace(FolderOf(path));
+    if (!free) return; // the write itself will tell
+    const int n = engine.VariableCount();
+    std::uint64_t needed = CsvTextSize(n, 0, 0); // a formula that fails: the header alone
+    if (engine.Ok()) {
+        needed = CsvTextSize(n, engine.RowCount(), 0);
+        if (needed > *free) needed = CsvTextSize(n, engine.RowCount(), ComputeVerdict(engine).trueRows);
+    }
+    if (needed > *free)
+        throw Failure{CannotWriteMessage + path + "\nThe file needs " + std::to_string(needed)
+                      + " bytes, but only " + std::to_string(*free) + " bytes are free."};
+}
+
+// The file-creation mask. Reading it means setting it, so it is set back at
+// once; zorvane-cli runs on one thread.
+mode_t CurrentUmask()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+// Gives the temporary file what writing over the target in place would have
+// left: the old file's mode and, as far as this user may, its owner and group;
+// for a new file 0666 less the umask. When the old group cannot be kept, the
+// group gets no more than others, so no new group can read what it could not
+// before. A file system without modes still gets the table.
+void TakeOverMode(int fd, const std::optional<struct stat> &old)
+{
+    if (!old) {
+        ::fchmod(fd, 0666 & ~CurrentUmask());
+        return;
+    }
+    mode_t mode = old->st_mode & 07777;
+    struct stat now {};
+    if (::fstat(fd, &now) == 0 && (now.st_uid != old->st_uid || now.st_gid != old->st_gid)
+        && ::fchown(fd, old->st_uid, old->st_gid) != 0
+        && ::fchown(fd, static_cast<uid_t>(-1), old->st_gid) != 0)
+        mode = (mode & ~mode_t{070}) | ((mode & 07) << 3);
+    ::fchmod(fd, mode);
+}
+
 // Writes the table to a temporary file beside the target and renames it into
 // place, so a failed write never leaves a damaged file where the old one was.
-int TableToFile(const TableEngine &engine, const std::string &path, std::FILE *err)
+int TableToFile(const TableEngine &engine, const std::string &path, std::FILE *err,
+                const FreeSpaceQuery &freeSpace)
 {
+    CheckFreeSpace(engine, path, freeSpace);
+    std::optional<struct stat> old;
+    if (struct stat st {}; ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) old = st;
     std::string temp = path + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) throw Failure{CannotWriteMessage + path};
+    TakeOverMode(fd, old);
     std::FILE *file = ::fdopen(fd, "wb");
     CsvWriter csv(engine.VariableList(), [file](const char *data, std::size_t size) {
         return std::fwrite(data, 1, size, file) == size;
@@ -176,10 +239,11 @@ int TableToFile(const TableEngine &engine, const std::string &path, std::FILE *e
     return error ? 1 : 0;
 }
 
-int Table(const std::string &formula, const Call &call, std::FILE *out, std::FILE *err)
+int Table(const std::string &formula, const Call &call, std::FILE *out, std::FILE *err,
+          const FreeSpaceQuery &freeSpace)
 {
     const TableEngine engine = EngineFor(formula);
-    if (call.outputFile) return TableToFile(engine, *call.outputFile, err);
+    if (call.outputFile) return TableToFile(engine, *call.outputFile, err, freeSpace);
     CsvWriter csv(engine.VariableList(), [out](const char *data, std::size_t size) {
         return std::fwrite(data, 1, size, out) == size;
     });
@@ -212,7 +276,7 @@ int Verdict(const std::string &formula, std::FILE *out)
     return 0;
 }
 
-int Run(const Call &call, std::FILE *out, std::FILE *err)
+int Run(const Call &call, std::FILE *out, std::FILE *err, const FreeSpaceQuery &freeSpace)
 {
     const std::string formula = LoadFormula(call);
     if (call.command == "check") return Check(formula, out);
@@ -221,13 +285,23 @@ int Run(const Call &call, std::FILE *out, std::FILE *err)
         return 0;
     }
     if (call.command == "eval") return Eval(formula, call, out);
-    if (call.command == "table") return Table(formula, call, out, err);
+    if (call.command == "table") return Table(formula, call, out, err, freeSpace);
     return Verdict(formula, out);
 }
 
 } // namespace
 
-int RunCli(const std::vector<std::string> &args, std::FILE *out, std::FILE *err)
+std::optional<std::uint64_t> FileSystemFreeSpace(const std::string &folder)
+{
+    struct statvfs fs {};
+    if (::statvfs(folder.c_str(), &fs) != 0) return std::nullopt;
+    const unsigned __int128 bytes = static_cast<unsigned __int128>(fs.f_bavail) * fs.f_frsize;
+    constexpr auto Largest = ~std::uint64_t{0};
+    return bytes > Largest ? Largest : static_cast<std::uint64_t>(bytes);
+}
+
+int RunCli(const std::vector<std::string> &args, std::FILE *out, std::FILE *err,
+           const FreeSpaceQuery &freeSpace)
 {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         std::fputs(Usage, out);
@@ -238,7 +312,7 @@ int RunCli(const std::vector<std::string> &args, std::FILE *out, std::FILE *err)
         return 0;
     }
     try {
-        return Run(Parse(args), out, err);
+        return Run(Parse(args), out, err, freeSpace);
     } catch (const UsageError &e) {
         std::fprintf(err, "zorvane-cli: %s\n\n%s", e.what.c_str(), Usage);
         return 2;

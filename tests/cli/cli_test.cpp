@@ -1,13 +1,17 @@
 #include "cli.h"
 #include "literal_evaluator.h"
 #include "random_formula.h"
+#include "writers/csv.h"
 
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <gtest/gtest.h>
 #include <csignal>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -218,6 +222,162 @@ TEST_F(CliTest, AFullDiskKeepsTheOldFileAndLeavesNoTemporary)
     EXPECT_EQ(Slurp((dir_ / "err.txt").string()), "Could not write to file " + target + "\n");
     EXPECT_EQ(Slurp(target), "old table\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 2); // the table and err.txt
+}
+
+TEST_F(CliTest, ATableFileGetsTheUmasksModeOrKeepsTheOldFilesMode)
+{
+    struct Case {
+        const char *name;
+        mode_t umask;
+        std::optional<mode_t> oldMode; // none: a new file
+        mode_t mode;
+    };
+    const Case cases[] = {
+        {"new.csv", 022, {}, 0644},
+        {"private.csv", 077, {}, 0600},
+        {"shared.csv", 077, 0644, 0644},
+        {"group.csv", 022, 0640, 0640},
+    };
+    for (const Case &c : cases) {
+        const std::string target = (dir_ / c.name).string();
+        if (c.oldMode) fs::permissions(File(c.name, "old"), static_cast<fs::perms>(*c.oldMode));
+        const mode_t saved = ::umask(c.umask);
+        const Result r = Cli({"table", "a", "-o", target});
+        const mode_t after = ::umask(saved);
+        EXPECT_EQ(after, c.umask) << c.name << ": the umask was changed";
+        EXPECT_EQ(r.code, 0) << c.name;
+        EXPECT_EQ(Slurp(target), "Value,a,\r\nTrue,T\r\nFalse,F\r\n") << c.name;
+        struct stat st {};
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode) << std::oct << c.name << " is " << (st.st_mode & 07777);
+    }
+}
+
+TEST_F(CliTest, ATableFileKeepsTheOldFilesOwnerWhenRootReplacesIt)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+    const std::string target = File("theirs.csv", "old");
+    ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    EXPECT_EQ(Cli({"table", "a", "-o", target}).code, 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// A free-space figure put in place of the file system's, and the folders it
+// was asked about.
+struct FakeFreeSpace {
+    std::optional<std::uint64_t> bytes;
+    std::vector<std::string> asked;
+    FreeSpaceQuery Query()
+    {
+        return [this](const std::string &folder) {
+            asked.push_back(folder);
+            return bytes;
+        };
+    }
+};
+
+Result CliWithFreeSpace(const std::vector<std::string> &args, FakeFreeSpace &space)
+{
+    std::FILE *out = std::tmpfile(), *err = std::tmpfile();
+    const int code = RunCli(args, out, err, space.Query());
+    std::string o = ReadBack(out);
+    return {code, o, ReadBack(err)};
+}
+
+TEST_F(CliTest, ATableThatDoesNotFitIsNotWrittenAndTheMessageSaysHowMuchIsNeeded)
+{
+    // a|b>c is true in 5 of 8 rows; "False" is a byte longer than "True".
+    const std::uint64_t exact = CsvTextSize(3, 8, 5);
+    const std::string table = "Value,a,b,c,\r\nTrue,T,T,T\r\nFalse,T,T,F\r\nTrue,T,F,T\r\nFalse,T,F,F\r\n"
+                              "True,F,T,T\r\nFalse,F,T,F\r\nTrue,F,F,T\r\nTrue,F,F,F\r\n";
+    ASSERT_EQ(exact, table.size());
+    const std::string target = File("table.csv", "old table\r\n");
+    struct Case {
+        std::optional<std::uint64_t> free;
+        bool fits;
+    };
+    const Case cases[] = {
+        {exact - 1, false},
+        {0, false},
+        {exact, true},
+        {CsvTextSize(3, 8, 0), true},
+        {std::nullopt, true}, // the file system could not tell: the write goes ahead
+    };
+    for (const Case &c : cases) {
+        File("table.csv", "old table\r\n");
+        FakeFreeSpace space{c.free, {}};
+        const Result r = CliWithFreeSpace({"table", "a|b>c", "-o", target}, space);
+        const std::string free = c.free ? std::to_string(*c.free) : "none";
+        EXPECT_EQ(space.asked, std::vector<std::string>{dir_.string()}) << free;
+        EXPECT_EQ(r.code, c.fits ? 0 : 1) << free;
+        EXPECT_EQ(r.err, c.fits ? "" : "Could not write to file " + target + "\nThe file needs "
+                                            + std::to_string(exact) + " bytes, but only " + free
+                                            + " bytes are free.\n") << free;
+        EXPECT_EQ(Slurp(target), c.fits ? table : "old table\r\n") << free;
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 1) << free; // no temporary
+    }
+
+    // A formula that fails writes the header alone, and that is what must fit.
+    FakeFreeSpace tight{CsvTextSize(1, 0, 0) - 1, {}};
+    EXPECT_EQ(CliWithFreeSpace({"table", "(!)&a", "-o", target}, tight).err,
+              "Could not write to file " + target + "\nThe file needs 10 bytes, but only 9 bytes are free.\n");
+
+    // A name without a folder is in the current one; standard output needs no room.
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir_);
+    FakeFreeSpace none{0, {}};
+    EXPECT_EQ(CliWithFreeSpace({"table", "a", "-o", "here.csv"}, none).code, 1);
+    EXPECT_EQ(none.asked, std::vector<std::string>{"."});
+    EXPECT_FALSE(fs::exists("here.csv"));
+    fs::current_path(cwd);
+    const Result out = CliWithFreeSpace({"table", "a"}, none);
+    EXPECT_EQ(out.code, 0);
+    EXPECT_EQ(out.out, "Value,a,\r\nTrue,T\r\nFalse,F\r\n");
+    EXPECT_EQ(none.asked.size(), 1u);
+}
+
+TEST_F(CliTest, ASmallFileSystemRefusesALargeTableBeforeWriting)
+{
+    // A 64 KiB tmpfs in a mount namespace of a child; skipped where the
+    // system allows neither a mount namespace nor a user namespace.
+    const fs::path small = dir_ / "small";
+    fs::create_directories(small);
+    const std::string target = (small / "table.csv").string();
+    const std::string report = (dir_ / "report.txt").string();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) ::_exit(77);
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0)
+            ::_exit(77);
+        std::ofstream(target, std::ios::binary) << "old table\r\n";
+        std::FILE *err = std::fopen(report.c_str(), "w");
+        const int code = RunCli({"table", "a&b&c&d&e&f&g&h&i&j&k&l", "-o", target}, stdout, err);
+        // The tmpfs goes with this child: tell the parent what is left in it.
+        std::fprintf(err, "left: %s, %d files\n", Slurp(target).substr(0, 9).c_str(),
+                     static_cast<int>(std::distance(fs::directory_iterator(small), {})));
+        std::fclose(err);
+        ::_exit(code);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot mount a small file system here";
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string needed = std::to_string(CsvTextSize(12, 4096, 1));
+    const std::string head = "Could not write to file " + target + "\nThe file needs " + needed
+                             + " bytes, but only ";
+    const std::string text = Slurp(report);
+    ASSERT_EQ(text.substr(0, head.size()), head) << text;
+    const std::uint64_t free = std::stoull(text.substr(head.size()));
+    EXPECT_LE(free, 64u * 1024);
+    EXPECT_NE(text.find(" bytes are free.\nleft: old table, 1 files\n"), std::string::npos) << text;
 }
 
 TEST_F(CliTest, AgreesWithTheLiteralEvaluatorOnRandomFormulas)
