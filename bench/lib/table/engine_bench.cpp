@@ -1,10 +1,14 @@
-// Truth-table speed: the bit-sliced engine against a per-row evaluator that
-// reads the text on every row, and zorvane-cli's CSV output against a plain
-// buffered write of the same bytes. Compare the rows/s (items_per_second).
+// Truth-table speed: the bit-sliced engine against the ordinary way, a tree
+// parsed once and walked per row (the main baseline), and against an evaluator
+// that reads the text again on every row; zorvane-cli's CSV output against a
+// plain buffered write of the same bytes, and the cost of counting the true
+// rows that the CLI's free-space check may need. Compare the rows/s
+// (items_per_second).
 #include "cli.h"
 #include "writers/csv.h"
 #include "literal_evaluator.h"
 #include "table/table_engine.h"
+#include "tree_evaluator.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -34,6 +38,25 @@ void Literal(benchmark::State &state)
         for (std::uint64_t k = 0; k < (std::uint64_t{1} << n); ++k) {
             for (int i = 0; i < n; ++i) valuation[i].Value = ((k >> (n - 1 - i)) & 1) == 0;
             trueRows += LiteralEvaluator::Evaluate(formula, valuation);
+        }
+    }
+    benchmark::DoNotOptimize(trueRows);
+    state.SetItemsProcessed(state.iterations() * (std::int64_t{1} << n));
+}
+
+// The tree parsed once, walked for every row.
+void Tree(benchmark::State &state)
+{
+    const TreeEvaluator tree(Formula(static_cast<int>(state.range(0))));
+    const int n = static_cast<int>(Variables.size());
+    ValueTable values;
+    values.fill(true);
+    std::uint64_t trueRows = 0;
+    for (auto _ : state) {
+        for (std::uint64_t k = 0; k < (std::uint64_t{1} << n); ++k) {
+            for (int i = 0; i < n; ++i)
+                values[static_cast<unsigned char>(Variables[i])] = ((k >> (n - 1 - i)) & 1) == 0;
+            trueRows += tree.Evaluate(values);
         }
     }
     benchmark::DoNotOptimize(trueRows);
@@ -72,6 +95,15 @@ void Engine(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(engine.RowCount()));
 }
 
+// The true rows counted on every core, as the free-space check does when the
+// free space lies between the shortest and the longest text the table can have.
+void Verdict(benchmark::State &state)
+{
+    const TableEngine engine(Formula(static_cast<int>(state.range(0))), Variables);
+    for (auto _ : state) benchmark::DoNotOptimize(ComputeVerdict(engine).trueRows);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(engine.RowCount()));
+}
+
 std::string TempPath(const char *name)
 {
     return (std::filesystem::temp_directory_path() / (name + std::to_string(::getpid()))).string();
@@ -84,7 +116,9 @@ void CliTable(benchmark::State &state)
     std::FILE *devnull = std::fopen("/dev/null", "w");
     for (auto _ : state) RunCli({"table", F2, "-o", path}, devnull, devnull);
     std::fclose(devnull);
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    const auto size = std::filesystem::file_size(path);
+    state.counters["csv_bytes"] = static_cast<double>(size);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
     state.SetItemsProcessed(state.iterations() * (std::int64_t{1} << 20));
     std::filesystem::remove(path);
 }
@@ -114,9 +148,12 @@ void PlainWrite(benchmark::State &state)
 
 } // namespace
 
+BENCHMARK(Tree)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(Literal)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(Compiled)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(Engine)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(CliTable)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlainWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(Verdict)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Both mostly wait for the disk: timed by the clock on the wall.
+BENCHMARK(CliTable)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PlainWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();
