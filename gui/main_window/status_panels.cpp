@@ -1,5 +1,7 @@
 // The status bar of the main window: five fixed-width panels. Panels 0-3
 // follow the editor's notifications; panel 4 is written by the file commands.
+// The panels are drawn in the system's proportional UI font, not in the
+// form's fixed one, and each holds its full text as its tooltip as well.
 #include "mainunit.h"
 
 #include "formula/alphabet.h"
@@ -11,7 +13,11 @@
 
 namespace {
 
-constexpr int PanelWidths[5] = {80, 81, 175, 68, 200};
+// The form's panel widths (80, 81, 175, 68, 200), widened where a 7-digit
+// count or position would not fit in the panel font: operators 100, syntax
+// 209 (for "9999999 parenthesis aren't closed"), position 70. The symbol
+// count is at most 62, so panel 0 keeps its width.
+constexpr int PanelWidths[5] = {80, 100, 209, 70, 200};
 constexpr int PanelHeight = 17;
 constexpr int PanelGap = 2;
 const char *const InitialTexts[5] = {"Symbols:", "Operators:", "Syntax: ok", "Pos: 0",
@@ -42,13 +48,19 @@ FormulaCounts Count(const std::string &formula)
     return counts;
 }
 
+// The status bar's font: the system's UI font, 8 point.
+QFont PanelFont()
+{
+    return QFont(QStringLiteral("Liberation Sans"), 8);
+}
+
 } // namespace
 
 void TZorvaneBox::createStatusBar()
 {
     auto *bar = new QStatusBar(this);
     bar->setObjectName(QStringLiteral("StatusBar"));
-    bar->setFont(centralWidget()->font()); // the panel widths fit the form font
+    bar->setFont(PanelFont());
     bar->setFixedHeight(19);
     // The panels sit side by side at fixed widths and are cut off at the
     // window's edge, so they never make the window wider.
@@ -57,13 +69,14 @@ void TZorvaneBox::createStatusBar()
     bar->addWidget(strip, 1);
     int left = 0;
     for (int i = 0; i < 5; ++i) {
-        auto *panel = new QLabel(QLatin1String(InitialTexts[i]), strip);
+        auto *panel = new QLabel(strip);
         panel->setObjectName(QStringLiteral("Panel%1").arg(i));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setIndent(0);
         panel->setGeometry(left, 0, PanelWidths[i], PanelHeight);
         left += PanelWidths[i] + PanelGap;
         StatusPanels[i] = panel;
+        setPanelText(i, QLatin1String(InitialTexts[i]));
     }
     setStatusBar(bar);
 }
@@ -71,6 +84,7 @@ void TZorvaneBox::createStatusBar()
 void TZorvaneBox::setPanelText(int index, const QString &text)
 {
     StatusPanels[index]->setText(text);
+    StatusPanels[index]->setToolTip(text);
 }
 
 void TZorvaneBox::EditorChange(TZorvaneText *)

@@ -1,11 +1,14 @@
 // The main window: start-up state, insertion buttons, palette scroller,
-// status bar counts, menus, About, Exit and the handling of exceptions that
+// status bar counts and the room its panels give their texts, menus, About, Exit and the handling of exceptions that
 // escape a command.
+#include "formula/valuation.h"
 #include "main_window/application.h"
 #include "fake_dialogs.h"
 #include "window_fixture.h"
 
+#include <QFontInfo>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QtTest>
 
 class TestMainWindow : public QObject {
@@ -27,6 +30,9 @@ private slots:
     void statusCounts_data();
     void statusCounts();
     void caretPanelFollowsAnInsertion();
+    void longestTextsFitTheirPanels_data();
+    void longestTextsFitTheirPanels();
+    void panelsHoldTheirTextAsTooltip();
     void menuCommands_data();
     void menuCommands();
     void aboutBox();
@@ -257,6 +263,58 @@ void TestMainWindow::caretPanelFollowsAnInsertion()
     QTest::mouseClick(Button(*window, "AndBtn"), Qt::LeftButton);
     QCOMPARE(atChange, QStringLiteral("Pos: 3"));
     QCOMPARE(Panel(*window, 3), QStringLiteral("Pos: 4"));
+}
+
+void TestMainWindow::longestTextsFitTheirPanels_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("text");
+
+    // At most 62 distinct variables; the other counts and positions are
+    // taken at 7 digits.
+    QTest::newRow("symbols") << 0 << "Symbols: 62";
+    QTest::newRow("operators") << 1 << "Operators: 9999999";
+    QTest::newRow("position") << 3 << "Pos: 9999999";
+    QTest::newRow("file") << 4 << "File: Untitled.zvf";
+    // Every kind of checker message, its number taken at 7 digits.
+    const char *const failing[] = {"", "&a", "a)", "ab", "a!", "(a"};
+    for (const char *formula : failing) {
+        std::string message;
+        QVERIFY(!CheckSyntax(formula, message));
+        const QString text = QStringLiteral("Syntax: ") +
+                             QString::fromStdString(message).replace(QRegularExpression("[0-9]+"),
+                                                                     QStringLiteral("9999999"));
+        QTest::addRow("syntax of \"%s\"", formula) << 2 << text;
+    }
+}
+
+void TestMainWindow::longestTextsFitTheirPanels()
+{
+    QFETCH(int, index);
+    QFETCH(QString, text);
+
+    auto window = ShownWindow();
+    const auto *panel = window->findChild<QLabel *>(QStringLiteral("Panel%1").arg(index));
+    QVERIFY(panel);
+    QVERIFY(!QFontInfo(panel->font()).fixedPitch());
+    const int needed = panel->fontMetrics().horizontalAdvance(text);
+    const int room = panel->contentsRect().width() - panel->indent() - 2 * panel->margin();
+    QVERIFY2(needed <= room, qPrintable(QStringLiteral("%1 px in %2 px").arg(needed).arg(room)));
+}
+
+void TestMainWindow::panelsHoldTheirTextAsTooltip()
+{
+    auto window = ShownWindow();
+    const auto tooltips = [&window] {
+        QStringList texts;
+        for (const QLabel *panel : window->statusBar()->findChildren<QLabel *>())
+            texts << panel->toolTip();
+        return texts;
+    };
+    QCOMPARE(tooltips(), Panels(*window));
+    window->EditorControl()->SetFormula("((a&b");
+    QCOMPARE(tooltips(), (QStringList{"Symbols: 2", "Operators: 1", "Syntax: 2 parenthesis aren't closed",
+                                      "Pos: 5", "File: Untitled.zvf"}));
 }
 
 void TestMainWindow::menuCommands_data()
