@@ -32,6 +32,12 @@ public:
     // count in the last word are zero. Requires Ok(). Thread-safe.
     void Compute(std::uint64_t first, std::uint64_t count, std::uint64_t *out) const;
 
+    // The compiled program, and for each of its steps the variable (index)
+    // that a load reads, or -1 for an operand that is no variable and so
+    // always true.
+    const CompiledFormula &Formula() const { return formula_; }
+    const std::vector<int> &LoadVariables() const { return loadVariable_; }
+
     // The value of one row, evaluated the plain way (for checks and dialogs).
     bool RowValue(std::uint64_t row) const;
     // The valuation of one row, in variable-list order.

@@ -1,0 +1,197 @@
+// SAT with CaDiCaL on a Tseitin encoding of the compiled program: SAT
+// variable i + 1 is list variable i, one more is constant true (an operand
+// that is no variable), and each binary step gets a gate variable. Questions
+// are asked incrementally under assumptions; the stop flag reaches the solver
+// through its terminator.
+#include "methods.h"
+
+#include <cadical.hpp>
+
+#include <memory>
+
+namespace Solve {
+
+namespace {
+
+class StopFlag : public CaDiCaL::Terminator {
+public:
+    explicit StopFlag(const std::atomic<bool> *stop) : stop_(stop) {}
+    bool terminate() override { return stop_ && stop_->load(std::memory_order_relaxed); }
+
+private:
+    const std::atomic<bool> *stop_;
+};
+
+class Encoding {
+public:
+    Encoding(int variables, const Limits &limits)
+        : n_(variables), limits_(limits), stopFlag_(limits.stop), next_(variables + 2)
+    {
+        solver_.set("quiet", 1);
+        solver_.connect_terminator(&stopFlag_);
+        solver_.reserve(n_ + 1);
+        Clause({True()});
+    }
+    ~Encoding() { solver_.disconnect_terminator(); }
+    Encoding(const Encoding &) = delete;
+    Encoding &operator=(const Encoding &) = delete;
+
+    int True() const { return n_ + 1; }
+    int Variable(int i) const { return i + 1; }
+
+    // The literal that is true exactly on the rows where the table is true.
+    int Add(const TableEngine &table)
+    {
+        const std::vector<Op> &program = table.Formula().Program();
+        const std::vector<int> &loads = table.LoadVariables();
+        std::vector<int> stack;
+        for (std::size_t i = 0; i < program.size(); ++i) {
+            const OpCode code = program[i].code;
+            if (code == OpCode::Load) {
+                stack.push_back(loads[i] < 0 ? True() : Variable(loads[i]));
+            } else if (code == OpCode::Not) {
+                stack.back() = -stack.back();
+            } else {
+                const int right = stack.back();
+                stack.pop_back();
+                stack.back() = Gate(code, stack.back(), right);
+            }
+        }
+        return stack.back();
+    }
+
+    // A new literal G with G == (A op B).
+    int Gate(OpCode code, int a, int b)
+    {
+        const int g = next_++;
+        switch (code) {
+        case OpCode::And: Clause({-g, a}), Clause({-g, b}), Clause({g, -a, -b}); break;
+        case OpCode::Or: Clause({g, -a}), Clause({g, -b}), Clause({-g, a, b}); break;
+        case OpCode::Implies: Clause({g, a}), Clause({g, -b}), Clause({-g, -a, b}); break;
+        case OpCode::Xor: Xor(g, a, b); break;
+        default: Xor(-g, a, b); break; // equivalence: the negated exclusive or
+        }
+        return g;
+    }
+
+    // Whether some row satisfies the assumptions; raises Cancelled.
+    bool Satisfiable(const std::vector<int> &assumptions)
+    {
+        CheckStop(limits_);
+        for (int literal : assumptions) solver_.assume(literal);
+        const int result = solver_.solve();
+        if (result == 0) throw Cancelled();
+        return result == 10;
+    }
+
+    bool Value(int literal) { return solver_.val(literal) > 0; }
+
+    // The first row in table order where GOAL holds, with the variables
+    // before FROM fixed by PREFIX (their literals). Each variable in turn is
+    // made true if some row allows it; a model that already has it true is
+    // the proof, which spares most of the calls.
+    std::optional<std::uint64_t> FirstRow(int goal, std::vector<int> prefix = {})
+    {
+        std::vector<int> fixed = std::move(prefix);
+        fixed.push_back(goal);
+        if (!Satisfiable(fixed)) return std::nullopt;
+        std::vector<bool> values(static_cast<std::size_t>(n_));
+        for (int i = 0; i < n_; ++i) values[static_cast<std::size_t>(i)] = Value(Variable(i));
+        for (int i = static_cast<int>(fixed.size()) - 1; i < n_; ++i) {
+            if (i % 8 == 0) Report(limits_, "SAT: variable " + std::to_string(i + 1) + " of " + std::to_string(n_));
+            if (!values[static_cast<std::size_t>(i)]) {
+                fixed.push_back(Variable(i));
+                const bool canBeTrue = Satisfiable(fixed);
+                fixed.pop_back();
+                if (canBeTrue)
+                    for (int j = i; j < n_; ++j) values[static_cast<std::size_t>(j)] = Value(Variable(j));
+            }
+            fixed.push_back(values[static_cast<std::size_t>(i)] ? Variable(i) : -Variable(i));
+        }
+        return RowOf(values);
+    }
+
+    // The first row after ROW in table order where GOAL holds: the longest
+    // prefix of ROW that can continue with a variable turned from true to
+    // false, completed as early as possible.
+    std::optional<std::uint64_t> NextRow(int goal, std::uint64_t row)
+    {
+        const std::vector<bool> values = ValuesOf(row, n_);
+        for (int i = n_ - 1; i >= 0; --i) {
+            if (!values[static_cast<std::size_t>(i)]) continue;
+            std::vector<int> prefix;
+            for (int j = 0; j < i; ++j) prefix.push_back(values[static_cast<std::size_t>(j)] ? Variable(j) : -Variable(j));
+            prefix.push_back(-Variable(i));
+            if (std::optional<std::uint64_t> next = FirstRow(goal, prefix)) return next;
+        }
+        return std::nullopt;
+    }
+
+private:
+    void Clause(std::initializer_list<int> literals)
+    {
+        for (int literal : literals) solver_.add(literal);
+        solver_.add(0);
+    }
+    void Xor(int g, int a, int b)
+    {
+        Clause({-g, a, b}), Clause({-g, -a, -b}), Clause({g, -a, b}), Clause({g, a, -b});
+    }
+
+    int n_;
+    const Limits &limits_;
+    StopFlag stopFlag_;
+    CaDiCaL::Solver solver_;
+    int next_;
+};
+
+Relation RelationOf(bool firstOnly, bool secondOnly)
+{
+    return firstOnly && secondOnly ? Relation::Different
+           : firstOnly             ? Relation::SecondImpliesFirst
+           : secondOnly            ? Relation::FirstImpliesSecond
+                                   : Relation::Equivalent;
+}
+
+} // namespace
+
+namespace SatMethod {
+
+Verdict Judge(const TableEngine &table, const Limits &limits)
+{
+    Encoding encoding(table.VariableCount(), limits);
+    const int f = encoding.Add(table);
+    Verdict verdict;
+    verdict.rows = table.RowCount();
+    verdict.method = Method::Sat;
+    verdict.firstTrue = encoding.FirstRow(f);
+    verdict.firstFalse = encoding.FirstRow(-f);
+    if (!verdict.firstTrue) verdict.trueRows = 0;
+    if (!verdict.firstFalse) verdict.trueRows = verdict.rows;
+    return verdict;
+}
+
+Comparison Compare(const TableEngine &first, const TableEngine &second, const Limits &limits)
+{
+    Encoding encoding(first.VariableCount(), limits);
+    const int a = encoding.Add(first), b = encoding.Add(second);
+    Comparison comparison;
+    comparison.method = Method::Sat;
+    comparison.relation = RelationOf(encoding.Satisfiable({a, -b}), encoding.Satisfiable({-a, b}));
+    if (comparison.relation == Relation::Equivalent) return comparison;
+    comparison.firstDifference = encoding.FirstRow(encoding.Gate(OpCode::Xor, a, b));
+    comparison.firstValue = first.RowValue(*comparison.firstDifference);
+    return comparison;
+}
+
+void TrueRows(const TableEngine &table, const std::function<bool(std::uint64_t)> &visit, const Limits &limits)
+{
+    Encoding encoding(table.VariableCount(), limits);
+    const int f = encoding.Add(table);
+    for (std::optional<std::uint64_t> row = encoding.FirstRow(f); row && visit(*row);)
+        row = encoding.NextRow(f, *row);
+}
+
+} // namespace SatMethod
+
+} // namespace Solve
