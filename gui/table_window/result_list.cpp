@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableView>
@@ -54,6 +56,9 @@ void ResultListView::createTable()
     table_->horizontalHeader()->setHighlightSections(false);
     table_->installEventFilter(this);
     table_->viewport()->installEventFilter(this);
+    connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this, &ResultListView::CurrentChanged);
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ResultListView::SelectionChanged);
 }
 
 void ResultListView::createScroller()
@@ -68,6 +73,8 @@ void ResultListView::createScroller()
 void ResultListView::Reset(std::shared_ptr<const TableEngine> engine)
 {
     model_->Reset(std::move(engine));
+    currentRow_ = selectedRow_ = std::nullopt;
+    currentColumn_ = 0;
     table_->setColumnWidth(0, ValueColumnWidth);
     for (int c = 1; c < model_->columnCount(); ++c) table_->setColumnWidth(c, VariableColumnWidth);
     UpdatePageRows();
@@ -83,10 +90,57 @@ void ResultListView::SetComputedRows(std::uint64_t count)
 void ResultListView::GoToRow(std::uint64_t row)
 {
     if (row >= model_->ComputedRows()) return;
+    currentRow_ = selectedRow_ = row;
+    const std::uint64_t first = model_->FirstRow();
     const auto page = static_cast<std::uint64_t>(model_->PageRows());
-    if (row < model_->FirstRow()) ScrollTo(row);
-    else if (row >= model_->FirstRow() + page) ScrollTo(row - page + 1);
-    table_->setCurrentIndex(model_->index(static_cast<int>(row - model_->FirstRow()), 0));
+    if (row < first) ScrollTo(row);
+    else if (row >= first + page) ScrollTo(row - page + 1);
+    else ShowMarks();
+}
+
+// Puts the view's current index and selection on the model rows that now show
+// the current and the selected table row, or clears them where the page holds
+// neither. At most one row each: the cost does not grow with the page.
+void ResultListView::ShowMarks()
+{
+    const QScopedValueRollback guard(showingMarks_, true);
+    QItemSelectionModel *marks = table_->selectionModel();
+    const std::optional<int> current = currentRow_ ? model_->PageRow(*currentRow_) : std::nullopt;
+    const std::optional<int> selected = selectedRow_ ? model_->PageRow(*selectedRow_) : std::nullopt;
+    marks->setCurrentIndex(current ? model_->index(*current, currentColumn_) : QModelIndex(),
+                           QItemSelectionModel::NoUpdate);
+    if (selected)
+        marks->select(model_->index(*selected, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    else
+        marks->clearSelection();
+}
+
+// The user moved the current index (a click, a key the view handles itself).
+void ResultListView::CurrentChanged(const QModelIndex &current)
+{
+    if (showingMarks_) return;
+    currentRow_ = current.isValid() ? std::optional(model_->TableRow(current.row())) : std::nullopt;
+    if (current.isValid()) currentColumn_ = current.column();
+}
+
+// The user changed the selection: one whole row at most.
+void ResultListView::SelectionChanged()
+{
+    if (showingMarks_) return;
+    const QItemSelection selection = table_->selectionModel()->selection();
+    selectedRow_ = selection.isEmpty() ? std::nullopt : std::optional(model_->TableRow(selection.first().top()));
+}
+
+// A view that gains focus without a current index makes the first row on
+// screen current; a current row off the page is not to be replaced so.
+void ResultListView::KeepCurrentOnFocus()
+{
+    if (!currentRow_ || table_->currentIndex().isValid()) return;
+    {
+        const QScopedValueRollback guard(showingMarks_, true);
+        table_->setCurrentIndex({}); // the view then counts its current index as set
+    }
+    ShowMarks();
 }
 
 void ResultListView::UpdateScroller()
@@ -101,10 +155,16 @@ void ResultListView::UpdateScroller()
     scroller_->setValue(SliderValue(model_->FirstRow()));
 }
 
+// Rows leaving the page take the view's marks along; the marks go back on
+// their table rows after.
 void ResultListView::UpdatePageRows()
 {
     const int rowHeight = table_->verticalHeader()->defaultSectionSize();
-    model_->SetPageRows(table_->viewport()->height() / rowHeight);
+    {
+        const QScopedValueRollback guard(showingMarks_, true);
+        model_->SetPageRows(table_->viewport()->height() / rowHeight);
+    }
+    ShowMarks();
 }
 
 int ResultListView::SliderValue(std::uint64_t first) const
@@ -138,19 +198,12 @@ void ResultListView::ScrollerAction(int action)
     }
 }
 
+// The marks stay with their table rows, not with their places on screen.
 void ResultListView::ScrollTo(std::uint64_t first)
 {
-    const QModelIndex index = table_->currentIndex();
-    const std::uint64_t current = index.isValid() ? model_->TableRow(index.row()) : 0;
     model_->SetFirstRow(first);
     UpdateScroller();
-    if (!index.isValid()) return;
-    // The current row stays with its table row, not with its place on screen.
-    const std::uint64_t top = model_->FirstRow();
-    if (current >= top && current - top < static_cast<std::uint64_t>(model_->rowCount()))
-        table_->setCurrentIndex(model_->index(static_cast<int>(current - top), 0));
-    else
-        table_->selectionModel()->clear();
+    ShowMarks();
 }
 
 bool ResultListView::eventFilter(QObject *watched, QEvent *event)
@@ -163,6 +216,8 @@ bool ResultListView::eventFilter(QObject *watched, QEvent *event)
         return true;
     } else if (watched == table_ && event->type() == QEvent::KeyPress) {
         return NavigationKey(static_cast<const QKeyEvent &>(*event));
+    } else if (watched == table_ && event->type() == QEvent::FocusIn) {
+        KeepCurrentOnFocus();
     }
     return false;
 }
@@ -184,8 +239,7 @@ bool ResultListView::NavigationKey(const QKeyEvent &event)
     if (model_->ComputedRows() == 0) return false;
     const std::uint64_t last = model_->ComputedRows() - 1;
     const auto page = static_cast<std::uint64_t>(model_->PageRows());
-    const QModelIndex index = table_->currentIndex();
-    const std::uint64_t row = index.isValid() ? model_->TableRow(index.row()) : model_->FirstRow();
+    const std::uint64_t row = currentRow_.value_or(model_->FirstRow());
     switch (event.key()) {
     case Qt::Key_Up: GoToRow(row - std::min<std::uint64_t>(row, 1)); return true;
     case Qt::Key_Down: GoToRow(std::min(row + 1, last)); return true;

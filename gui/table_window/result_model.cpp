@@ -66,6 +66,13 @@ std::uint64_t ResultModel::LastFirstRow() const
     return computed_ > page ? computed_ - page : 0;
 }
 
+std::optional<int> ResultModel::PageRow(std::uint64_t tableRow) const
+{
+    const std::uint64_t offset = tableRow - first_; // above the page: unsigned wrap
+    if (offset >= static_cast<std::uint64_t>(rowCount())) return std::nullopt;
+    return static_cast<int>(offset);
+}
+
 int ResultModel::PresentedRows(std::uint64_t computed, int pageRows) const
 {
     const std::uint64_t first = std::min(first_, computed > static_cast<std::uint64_t>(pageRows)

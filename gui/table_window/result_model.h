@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ResultModel : public QAbstractTableModel {
@@ -38,6 +39,8 @@ public:
     std::uint64_t LastFirstRow() const;
     // The table row that a model row shows.
     std::uint64_t TableRow(int modelRow) const { return first_ + static_cast<std::uint64_t>(modelRow); }
+    // The model row that shows a table row, if the page holds it.
+    std::optional<int> PageRow(std::uint64_t tableRow) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

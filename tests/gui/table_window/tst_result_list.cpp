@@ -28,15 +28,30 @@ private slots:
     void wheelScrollsByRows();
     void currentRowStaysWithItsTableRow();
     void resizeChangesThePage();
+    void selectionStaysWithItsTableRow_data();
+    void selectionStaysWithItsTableRow();
 
 private:
+    // What a case does to the list between selecting a row and pressing keys.
+    enum Move { Taller, Shorter, ScrollerAway, ScrollerBack, WheelAway, WheelBack, Refocus };
+
     // The view over Rows computed rows of a table of Variables variables.
     void Show(int variables, std::uint64_t rows);
     ResultModel &model() { return *view->Model(); }
     QString LastLine() { return RowLine(model(), model().rowCount() - 1); }
+    bool OnPage(std::uint64_t row) { return row - model().FirstRow() < std::uint64_t(model().rowCount()); }
+    void Click(std::uint64_t row);
+    void Apply(Move move, std::uint64_t row);
+    void ResizeTo(int height);
+    void ScrollBack();
+    void Wheel(int delta);
+    QString Marks();
+    QString MarksOf(std::uint64_t row);
 
     std::unique_ptr<ResultListView> view;
     std::shared_ptr<const TableEngine> engine;
+    QList<std::uint64_t> awayFrom; // the first rows that Away moves left
+    int wheelDelta = 0;
 };
 
 void TestResultList::init()
@@ -44,7 +59,9 @@ void TestResultList::init()
     view = std::make_unique<ResultListView>();
     view->resize(300, 200);
     view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    view->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(view.get()));
+    awayFrom.clear();
 }
 
 void TestResultList::Show(int variables, std::uint64_t rows)
@@ -168,6 +185,147 @@ void TestResultList::resizeChangesThePage()
     QCOMPARE(model().rowCount(), model().PageRows());
     view->Scroller()->triggerAction(QAbstractSlider::SliderToMaximum);
     QCOMPARE(LastLine(), ExpectedLine(*engine, 999));
+}
+
+// The rows the view shows selected and current, as table rows.
+QString TestResultList::Marks()
+{
+    QStringList selected;
+    for (const QModelIndex &index : view->Table()->selectionModel()->selectedRows())
+        selected << QString::number(model().TableRow(index.row()));
+    const QModelIndex current = view->Table()->currentIndex();
+    return QStringLiteral("selected {%1}, current %2")
+        .arg(selected.join(QLatin1Char(',')),
+             current.isValid() ? QString::number(model().TableRow(current.row())) : QStringLiteral("none"));
+}
+
+// Row selected and current where the page holds it, nothing marked elsewhere.
+QString TestResultList::MarksOf(std::uint64_t row)
+{
+    return OnPage(row) ? QStringLiteral("selected {%1}, current %1").arg(row)
+                       : QStringLiteral("selected {}, current none");
+}
+
+// Clicks Row, after making its neighbour below the current row.
+void TestResultList::Click(std::uint64_t row)
+{
+    view->GoToRow(row + 1);
+    QVERIFY(OnPage(row));
+    QTableView *table = view->Table();
+    const QRect cell = table->visualRect(model().index(static_cast<int>(row - model().FirstRow()), 1));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+void TestResultList::ResizeTo(int height)
+{
+    const int before = model().PageRows();
+    view->resize(300, height);
+    QTRY_VERIFY(model().PageRows() != before);
+}
+
+// Back to the first row that the last Away move left, however the page has
+// changed since.
+void TestResultList::ScrollBack()
+{
+    const std::uint64_t first = std::min(awayFrom.takeLast(), model().LastFirstRow());
+    for (int i = 0; i < 100 && model().FirstRow() != first; ++i) {
+        const std::uint64_t now = model().FirstRow(), gap = now < first ? first - now : now - first;
+        const bool page = gap >= std::uint64_t(model().PageRows());
+        view->Scroller()->triggerAction(now < first ? (page ? QAbstractSlider::SliderPageStepAdd
+                                                            : QAbstractSlider::SliderSingleStepAdd)
+                                                    : (page ? QAbstractSlider::SliderPageStepSub
+                                                            : QAbstractSlider::SliderSingleStepSub));
+    }
+    QCOMPARE(model().FirstRow(), first);
+}
+
+void TestResultList::Wheel(int delta)
+{
+    QWidget *viewport = view->Table()->viewport();
+    const QPointF at(10, 10);
+    QWheelEvent event(at, viewport->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &event);
+}
+
+// Away moves go three pages towards the end that has room, and leave Row off
+// the page; Back moves return to where the page was.
+void TestResultList::Apply(Move move, std::uint64_t row)
+{
+    const auto page = std::uint64_t(model().PageRows());
+    const bool down = model().FirstRow() + 3 * page <= model().LastFirstRow();
+    switch (move) {
+    case Taller: ResizeTo(400); break;
+    case Shorter: ResizeTo(80); break;
+    case ScrollerAway:
+        awayFrom << model().FirstRow();
+        for (int i = 0; i < 3; ++i)
+            view->Scroller()->triggerAction(down ? QAbstractSlider::SliderPageStepAdd
+                                                 : QAbstractSlider::SliderPageStepSub);
+        QVERIFY(!OnPage(row));
+        break;
+    case ScrollerBack: ScrollBack(); break;
+    case WheelAway:
+        awayFrom << model().FirstRow();
+        wheelDelta = (down ? -120 : 120) * int(3 * page / std::uint64_t(QApplication::wheelScrollLines()) + 1);
+        Wheel(wheelDelta);
+        QVERIFY(!OnPage(row));
+        break;
+    case WheelBack:
+        Wheel(-wheelDelta);
+        QCOMPARE(model().FirstRow(), awayFrom.takeLast());
+        break;
+    case Refocus:
+        view->Table()->clearFocus();
+        view->Table()->setFocus(Qt::TabFocusReason);
+        QVERIFY(view->Table()->hasFocus());
+        break;
+    }
+}
+
+void TestResultList::selectionStaysWithItsTableRow_data()
+{
+    QTest::addColumn<int>("variables");
+    QTest::addColumn<qulonglong>("row");
+    QTest::addColumn<QList<int>>("moves");
+    const qulonglong far = (qulonglong(1) << 39) + 5;
+    QTest::newRow("taller, shorter, taller") << 10 << qulonglong(5) << QList<int>{Taller, Shorter, Taller};
+    QTest::newRow("taller at the end") << 10 << qulonglong(1021) << QList<int>{Taller};
+    QTest::newRow("shorter at the end") << 10 << qulonglong(1021) << QList<int>{Shorter, Taller};
+    QTest::newRow("scroller away and back") << 10 << qulonglong(5) << QList<int>{ScrollerAway, ScrollerBack};
+    QTest::newRow("wheel away and back") << 10 << qulonglong(500) << QList<int>{WheelAway, WheelBack};
+    QTest::newRow("resize while away") << 10 << qulonglong(500) << QList<int>{ScrollerAway, Taller, ScrollerBack};
+    QTest::newRow("focus while away") << 10 << qulonglong(500) << QList<int>{ScrollerAway, Refocus, ScrollerBack};
+    QTest::newRow("keys while away") << 10 << qulonglong(500) << QList<int>{ScrollerAway};
+    QTest::newRow("2^40 rows: resize, scroller, wheel")
+        << 40 << far << QList<int>{Shorter, Taller, ScrollerAway, WheelAway, WheelBack, ScrollerBack};
+    QTest::newRow("2^40 rows: keys while away") << 40 << far << QList<int>{WheelAway, Refocus};
+}
+
+// A clicked row stays selected and current as its table row through page
+// moves and resizes, is unmarked while off the page, and Up and Down move
+// from it.
+void TestResultList::selectionStaysWithItsTableRow()
+{
+    QFETCH(int, variables);
+    QFETCH(qulonglong, row);
+    QFETCH(QList<int>, moves);
+    Show(variables, std::uint64_t{1} << variables);
+    Click(row);
+    QCOMPARE(Marks(), MarksOf(row));
+    for (int move : moves) {
+        Apply(static_cast<Move>(move), row);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(Marks(), MarksOf(row));
+        QVERIFY(view->SelectedRow() == row && view->CurrentRow() == row);
+    }
+    QTest::keyClick(view->Table(), Qt::Key_Down);
+    QVERIFY(OnPage(row + 1));
+    QCOMPARE(Marks(), MarksOf(row + 1));
+    QTest::keyClick(view->Table(), Qt::Key_Up);
+    QTest::keyClick(view->Table(), Qt::Key_Up);
+    QCOMPARE(Marks(), MarksOf(row - 1));
+    QVERIFY(OnPage(row - 1));
 }
 
 QTEST_MAIN(TestResultList)
