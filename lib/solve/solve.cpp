@@ -8,9 +8,12 @@ namespace Solve {
 
 namespace {
 
-// Walking costs about one word operation per program step for 64 rows; this
-// many step-rows take a few hundred milliseconds on one core.
-constexpr double TableBudget = 0x1p34;
+// Walking costs about one word operation per program step for 64 rows, some
+// 3.7e11 step-rows a second on one core here: this many take about 6 ms.
+// Beyond that the walk doubles with every variable, while a BDD of an
+// ordinary formula takes well under a millisecond (its manager's start
+// included), and its node cap bounds the cost of one that grows too large.
+constexpr double TableBudget = 0x1p31;
 
 bool TableFits(const TableEngine &table)
 {

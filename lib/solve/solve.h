@@ -25,7 +25,9 @@ namespace Solve {
 enum class Method { Table, Bdd, Sat };
 const char *MethodName(Method method);
 
-inline constexpr int DefaultBddNodes = 1 << 22;
+// A BDD that outgrows this many nodes (about 20 MB) is given up after at
+// most a few hundred milliseconds.
+inline constexpr int DefaultBddNodes = 1 << 20;
 
 struct Limits {
     // The nodes the BDD may use; beyond them a count is unknown.
