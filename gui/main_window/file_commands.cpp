@@ -13,11 +13,14 @@
 namespace {
 
 // Writes the whole file or nothing: the old file stays as it was until the
-// new one is complete, and no partial file is left behind.
+// new one is complete, and no partial file is left behind. Only in a folder
+// that takes no new files (nor the temporary one) is an existing, writable
+// file overwritten in place; a failure there leaves it cut short.
 bool WriteFormulaFile(const QString &path, const std::string &formula)
 {
     const std::string bytes = FormulaFileBytes(formula);
     QSaveFile file(path);
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     // The data is checked through an explicit flush: commit() flushes too,

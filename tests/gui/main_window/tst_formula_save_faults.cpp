@@ -1,8 +1,9 @@
-// The main window's Save when the file cannot be written: a read-only folder,
-// a read-only file, a folder that vanishes while the save dialog is open.
-// Each shows "Could not write to file " and the path with the error icon,
-// keeps an earlier file byte for byte, leaves no temporary file behind and
-// leaves the file panel as it was. (A full disk: tst_formula_files.)
+// The main window's Save when the file cannot be written: a new file in a
+// read-only folder, a read-only file, a folder that vanishes while the save
+// dialog is open. Each shows "Could not write to file " and the path with the
+// error icon, keeps an earlier file byte for byte, leaves no temporary file
+// behind and leaves the file panel as it was. A writable file in a read-only
+// folder is overwritten in place. (A full disk: tst_formula_files.)
 #include "file_bytes.h"
 #include "save_fault_fixture.h"
 #include "unprivileged.h"
@@ -28,6 +29,7 @@ private slots:
 
     void refusedByPermissions_data();
     void refusedByPermissions();
+    void readOnlyFolderOverwritesInPlace();
     void folderVanishesBeforeTheWrite();
 
 private:
@@ -49,7 +51,6 @@ void TestFormulaSaveFaults::refusedByPermissions_data()
     QTest::addColumn<QString>("target");
     QTest::addColumn<bool>("folderReadOnly");
     QTest::addColumn<bool>("fileReadOnly");
-    QTest::newRow("read-only folder, file exists") << "old.zvf" << true << false;
     QTest::newRow("read-only folder, new file") << "new.zvf" << true << false;
     QTest::newRow("read-only file") << "old.zvf" << false << true;
 }
@@ -79,6 +80,28 @@ void TestFormulaSaveFaults::refusedByPermissions()
     QCOMPARE(ReadAll(old), OldBytes);
     QCOMPARE(QDir(folder->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.zvf"});
     QCOMPARE(Formula(*window), std::string("a&b|c"));
+}
+
+// No temporary file can be made beside the old one; the old file itself
+// takes the new text.
+void TestFormulaSaveFaults::readOnlyFolderOverwritesInPlace()
+{
+    if (RunningAsRoot()) { // root writes anyway: the check runs as nobody
+        QCOMPARE(RunAsNobody(QTest::currentTestFunction()), 0);
+        return;
+    }
+    const QString path = folder->filePath(QStringLiteral("old.zvf"));
+    QVERIFY(WriteAll(path, OldBytes));
+    QVERIFY(QFile::setPermissions(folder->path(), ReadOnlyFolder));
+    auto window = ShownWindow();
+    window->EditorControl()->SetFormula("a&b|c");
+    fake->fileAnswers << path;
+    Command(*window, "Save1")->trigger();
+
+    QVERIFY(dialogs->events.isEmpty());
+    QCOMPARE(ReadAll(path), QByteArray("a&b|c\r\n"));
+    QCOMPARE(QDir(folder->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.zvf"});
+    QCOMPARE(Panel(*window, 4), QStringLiteral("File: old.zvf"));
 }
 
 // The folder goes after the dialog chose the path and before the write; it
