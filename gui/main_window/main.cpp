@@ -1,5 +1,6 @@
 // The program's entry point: the application object, then the three forms in
-// their order, then the message loop until the main form closes.
+// their order, then the main form shown (which loads the command-line file
+// once it stands on the screen) and the message loop until it closes.
 #include "application.h"
 #include "table_window/combination_box.h"
 #include "mainunit.h"

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <utility>
 
 TZorvaneBox *ZorvaneBox = nullptr;
 
@@ -91,7 +92,8 @@ TZorvaneBox::TZorvaneBox(const QString &StartFile, QWidget *parent)
       OD{QStringLiteral("Load zorvane formula from"), QLatin1String(FormulaFilter),
          QStringLiteral("zvf")},
       SD{QStringLiteral("Save zorvane formula to..."), QLatin1String(FormulaFilter),
-         QStringLiteral("zvf")}
+         QStringLiteral("zvf")},
+      startFile_(StartFile)
 {
     setWindowTitle(QString::fromLatin1(ApplicationTitle));
     createPanels();
@@ -101,9 +103,21 @@ TZorvaneBox::TZorvaneBox(const QString &StartFile, QWidget *parent)
     createEditor();
     setOperatorGlyphs();
     createPalette();
-    if (!StartFile.isEmpty())
-        LoadFormulaFile(StartFile);
     placeOnScreen();
+}
+
+void TZorvaneBox::setVisible(bool visible)
+{
+    QMainWindow::setVisible(visible);
+    if (visible)
+        loadStartFile();
+}
+
+void TZorvaneBox::loadStartFile()
+{
+    const QString file = std::exchange(startFile_, QString());
+    if (!file.isEmpty())
+        RunCommand(this, [this, &file] { LoadFormulaFile(file); });
 }
 
 void TZorvaneBox::createPanels()

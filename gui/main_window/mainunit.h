@@ -25,9 +25,13 @@ class TZorvaneBox : public QMainWindow {
     Q_OBJECT
 
 public:
-    // Builds the window; a non-empty StartFile (the first command-line
-    // argument) is loaded in place of the sample formula before it is shown.
+    // Builds and places the window; a non-empty StartFile (the first
+    // command-line argument) is loaded in place of the sample formula once
+    // the window is first shown, so a box about it stands over the window.
     explicit TZorvaneBox(const QString &StartFile = QString(), QWidget *parent = nullptr);
+
+    // Shows or hides the window; the first showing loads the start file.
+    void setVisible(bool visible) override;
 
     TZorvaneText *EditorControl() const { return Editor; }
 
@@ -62,6 +66,7 @@ private:
     void createPalette();
     void AddAlphabetButtons(char First, char Last, int &NextLeft);
     void placeOnScreen();
+    void loadStartFile();
 
     QAction *addCommand(QMenu *menu, const QString &name, const QString &caption,
                         const QKeySequence &shortcut, void (TZorvaneBox::*handler)());
@@ -92,6 +97,8 @@ private:
     std::array<QLabel *, 5> StatusPanels{};
     Dialogs::FileDialog OD;
     Dialogs::FileDialog SD;
+    // The command-line file, until the window is first shown.
+    QString startFile_;
     // Set while a file is loaded, so that the panels are computed once at
     // the end instead of once per appended symbol.
     bool loading_ = false;

@@ -231,17 +231,56 @@ void TestFormulaFiles::startFileReplacesTheSample()
                                            "File: start.zvf"}));
 }
 
+namespace {
+
+// A Dialogs that notes, when a box opens, where its parent window stands;
+// installed in place of the fixture's fakes while it lives.
+class PlacementProbe final : public Dialogs {
+public:
+    PlacementProbe() : previous_(&Dialogs::Current()) { Dialogs::Install(this); }
+    ~PlacementProbe() override { Dialogs::Install(previous_); }
+
+    void Message(QWidget *parent, Icon, const QString &, const QString &text) override
+    {
+        texts << text;
+        parentShown = parent && parent->isVisible();
+        parentGeometry = parent ? parent->geometry() : QRect();
+    }
+    bool AskYesNo(QWidget *, const QString &, const QString &) override { return false; }
+    QString OpenFileName(QWidget *, const FileDialog &) override { return {}; }
+    QString SaveFileName(QWidget *, const FileDialog &) override { return {}; }
+    void Beep() override {}
+
+    QStringList texts;
+    bool parentShown = false;
+    QRect parentGeometry;
+
+private:
+    Dialogs *previous_;
+};
+
+} // namespace
+
 void TestFormulaFiles::missingStartFileKeepsTheSample()
 {
     const QString missing = path("missing.zvf");
+    PlacementProbe probe;
     TZorvaneBox window(missing);
-    // The message comes while the window is being built, before it is shown.
-    QCOMPARE(dialogs->messages.size(), 1);
-    QCOMPARE(dialogs->messages[0].text, QStringLiteral("Cannot open file ") + missing);
-    QVERIFY(!window.isVisible());
+    QVERIFY2(probe.texts.isEmpty(), "no box while the window is being built");
+    // Shown as the program shows it: the box comes once the window stands
+    // in its place, so that it is centred over the window.
+    window.show();
+    QCOMPARE(probe.texts, QStringList{QStringLiteral("Cannot open file ") + missing});
+    QVERIFY(probe.parentShown);
+    QCOMPARE(probe.parentGeometry, window.geometry());
+    QCOMPARE(probe.parentGeometry.size(), QSize(533, 360));
     QCOMPARE(Formula(window), std::string("a&b=b&a"));
     QCOMPARE(Panels(window), (QStringList{"Symbols: 2", "Operators: 3", "Syntax: ok", "Pos: 7",
                                           "File: Untitled.zvf"}));
+    // Shown again, the window does not load the file a second time.
+    window.hide();
+    window.show();
+    QCOMPARE(probe.texts.size(), 1);
 }
 
 namespace {
