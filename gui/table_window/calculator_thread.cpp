@@ -35,6 +35,12 @@ TCalculatorThread::~TCalculatorThread()
     thread_.join();
 }
 
+CalculatorProgress TCalculatorThread::Progress() const
+{
+    const std::lock_guard lock(progressLock_);
+    return progress_;
+}
+
 void TCalculatorThread::Execute()
 {
     try {
@@ -49,14 +55,18 @@ void TCalculatorThread::Enumerate()
 {
     const std::uint64_t total = engine_->RowCount();
     std::vector<std::uint64_t> words(MaxBlock / 64);
-    std::uint64_t block = 16 * MinBlock, done = 0;
+    std::uint64_t block = 16 * MinBlock, done = 0, trueRows = 0;
     while (done < total && !stop_.load(std::memory_order_relaxed)) {
         const std::uint64_t count = std::min(block, total - done);
         const auto started = std::chrono::steady_clock::now();
         engine_->Compute(done, count, words.data());
         for (std::uint64_t w = 0; w < (count + 63) / 64; ++w)
-            trueRows_ += static_cast<std::uint64_t>(std::popcount(words[w]));
+            trueRows += static_cast<std::uint64_t>(std::popcount(words[w]));
         done += count;
+        {
+            const std::lock_guard lock(progressLock_);
+            progress_ = {done, trueRows};
+        }
         rowsDone_.store(done, std::memory_order_release);
         block = NextBlockSize(block, std::chrono::steady_clock::now() - started);
     }

@@ -8,8 +8,15 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+
+// Rows done and the true rows among them, taken at the same moment.
+struct CalculatorProgress {
+    std::uint64_t rowsDone = 0;
+    std::uint64_t trueRows = 0;
+};
 
 class TCalculatorThread {
 public:
@@ -28,8 +35,10 @@ public:
     std::uint64_t RowsDone() const { return rowsDone_.load(std::memory_order_acquire); }
     // True once the thread has stopped for good: complete, terminated or failed.
     bool Finished() const { return finished_.load(std::memory_order_acquire); }
+    // Rows done and their true rows as one consistent pair, at any time.
+    CalculatorProgress Progress() const;
     // After Finished(): true rows among RowsDone(), and a failure's message.
-    std::uint64_t TrueRows() const { return trueRows_; }
+    std::uint64_t TrueRows() const { return Progress().trueRows; }
     const std::string &Failure() const { return failure_; }
 
 private:
@@ -40,7 +49,8 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<std::uint64_t> rowsDone_{0};
     std::atomic<bool> finished_{false};
-    std::uint64_t trueRows_ = 0; // published by finished_
+    mutable std::mutex progressLock_; // taken once per block
+    CalculatorProgress progress_;      // guarded by progressLock_
     std::string failure_;        // published by finished_
     std::thread thread_;         // last: starts once everything else exists
 };

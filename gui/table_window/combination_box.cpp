@@ -3,6 +3,7 @@
 #include "csv_file.h"
 #include "dialogs/dialogs.h"
 #include "result_list.h"
+#include "save_progress.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -18,6 +19,10 @@ TCombinationBox *CombinationBox = nullptr;
 namespace {
 
 constexpr int PollMilliseconds = 16; // new rows reach the view at most this often
+constexpr int SavePollMilliseconds = 50;
+// A file up to this size is written at once on the GUI thread: a few
+// milliseconds, shorter than a progress window would take to appear.
+constexpr std::uint64_t DirectSaveBytes = std::uint64_t{4} << 20;
 
 QString Latin1(const std::string &text)
 {
@@ -91,6 +96,9 @@ void TCombinationBox::createPollTimer()
     PollTimer = new QTimer(this);
     PollTimer->setInterval(PollMilliseconds);
     connect(PollTimer, &QTimer::timeout, this, &TCombinationBox::PollThread);
+    SaveTimer = new QTimer(this);
+    SaveTimer->setInterval(SavePollMilliseconds);
+    connect(SaveTimer, &QTimer::timeout, this, &TCombinationBox::PollSave);
 }
 
 int TCombinationBox::ShowModal()
@@ -129,6 +137,7 @@ void TCombinationBox::FormShow()
 {
     FormClose();
     Progress->clear();
+    TrueRowsShown = 0;
     if (Formula.empty()) {
         ResultList_->Reset(nullptr);
         return;
@@ -157,7 +166,9 @@ void TCombinationBox::PollThread()
 {
     if (!Thread_) return;
     const bool finished = Thread_->Finished(); // before the count: then the count is final
-    ResultList_->SetComputedRows(Thread_->RowsDone());
+    const CalculatorProgress progress = Thread_->Progress();
+    ResultList_->SetComputedRows(progress.rowsDone);
+    TrueRowsShown = progress.trueRows;
     ShowProgress();
     if (finished) PollTimer->stop();
 }
@@ -167,16 +178,77 @@ void TCombinationBox::ShowProgress()
     Progress->setText(ProgressText(*ResultList_->Model()->Engine(), ResultList_->Model()->ComputedRows(), *Thread_));
 }
 
+// The file holds the rows the list holds when writing starts. A large one
+// is written on a worker thread; a file that would not fit on its disk is
+// refused before anything is written.
 void TCombinationBox::Save1Click()
 {
+    if (SaveJob) return; // one save at a time (its window is modal anyway)
     const QString path = Dialogs::Current().SaveFileName(
         this, {QStringLiteral("Save Result As..."),
                QStringLiteral("Comma-Separated Files|*.csv|All Files|*.*"), QStringLiteral("csv")});
     if (path.isEmpty()) return;
-    PollThread(); // the file holds the rows the list holds when writing starts
+    PollThread();
     const ResultModel &model = *ResultList_->Model();
-    if (SaveTableAsCsv(path, model.Engine().get(), model.ComputedRows())) return;
+    const std::uint64_t size = TableCsvSize(model.Engine().get(), model.ComputedRows(), TrueRowsShown);
+    if (!CheckRoom(path, size)) return;
+    if (size > DirectSaveBytes)
+        StartSaveJob(path, size);
+    else if (!SaveTableAsCsv(path, model.Engine().get(), model.ComputedRows()))
+        ShowWriteError(path);
+}
+
+// Shows the error when the file would not fit; an unknown free space lets
+// the write itself tell.
+bool TCombinationBox::CheckRoom(const QString &path, std::uint64_t size)
+{
+    const std::optional<std::uint64_t> room = RoomForFile(path);
+    if (!room || size <= *room) return true;
+    ShowWriteError(path, QStringLiteral("The file needs %1 bytes, but only %2 bytes are free.").arg(size).arg(*room));
+    return false;
+}
+
+void TCombinationBox::StartSaveJob(const QString &path, std::uint64_t size)
+{
+    const ResultModel &model = *ResultList_->Model();
+    SaveJob = std::make_unique<CsvSaveJob>(path, model.Engine(), model.ComputedRows());
+    SavePath = path;
+    SaveProgress_ = new TSaveProgress(this, path, size, WritesInPlace(path));
+    connect(SaveProgress_, &TSaveProgress::cancelRequested, this, &TCombinationBox::CancelSave);
+    SaveProgress_->open();
+    SaveTimer->start();
+}
+
+void TCombinationBox::PollSave()
+{
+    const CsvSaveJob::Outcome outcome = SaveJob->Result();
+    if (outcome == CsvSaveJob::Outcome::Running) {
+        SaveProgress_->ShowWritten(SaveJob->BytesWritten());
+        return;
+    }
+    SaveTimer->stop();
+    SaveJob.reset(); // the worker is done: no wait
+    delete SaveProgress_;
+    SaveProgress_ = nullptr;
+    if (outcome == CsvSaveJob::Outcome::Failed) ShowWriteError(SavePath);
+}
+
+// The worker stops within one piece of the file and discards it; the
+// progress window stays until then.
+void TCombinationBox::CancelSave()
+{
+    SaveJob->Cancel();
+    SaveProgress_->ShowCancelling();
+}
+
+// A further sentence is joined to the first line by a carriage return.
+void TCombinationBox::ShowWriteError(const QString &path, const QString &reason)
+{
+    QString text = QStringLiteral("Could not write to file ") + path;
+    if (!reason.isEmpty()) {
+        text += QLatin1Char('\r');
+        text += reason;
+    }
     Dialogs::Current().Beep();
-    Dialogs::Current().Message(this, Dialogs::Icon::Error, QStringLiteral("Error"),
-                               QStringLiteral("Could not write to file ") + path);
+    Dialogs::Current().Message(this, Dialogs::Icon::Error, QStringLiteral("Error"), text);
 }

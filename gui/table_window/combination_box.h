@@ -1,9 +1,11 @@
 // The All Combinations window: shows the truth table of the formula that the
 // All Values command hands over, computed by a calculator thread while the
-// rows appear, with a progress line below; Save writes the rows as CSV.
+// rows appear, with a progress line below; Save writes the rows as CSV,
+// a large table on a worker thread behind a progress window.
 #pragma once
 
 #include "calculator_thread.h"
+#include "csv_save_job.h"
 
 #include <QDialog>
 
@@ -15,6 +17,7 @@ class QLabel;
 class QMenuBar;
 class QTimer;
 class ResultListView;
+class TSaveProgress;
 
 class TCombinationBox : public QDialog {
     Q_OBJECT
@@ -38,6 +41,8 @@ public:
     QAction *Close1() const { return Close1_; }
     // The calculator thread, or null when none runs or none is kept.
     const TCalculatorThread *Thread() const { return Thread_.get(); }
+    // The progress window of a save that runs on the worker, or null.
+    TSaveProgress *SaveProgress() const { return SaveProgress_; }
 
     void Save1Click();
     void Close1Click();
@@ -55,6 +60,11 @@ private:
     void FormClose();
     void PollThread();
     void ShowProgress();
+    bool CheckRoom(const QString &path, std::uint64_t size);
+    void StartSaveJob(const QString &path, std::uint64_t size);
+    void PollSave();
+    void CancelSave();
+    void ShowWriteError(const QString &path, const QString &reason = {});
 
     QMenuBar *MainMenu1 = nullptr;
     QAction *Save1_ = nullptr;
@@ -62,7 +72,12 @@ private:
     ResultListView *ResultList_ = nullptr;
     QLabel *Progress = nullptr;
     QTimer *PollTimer = nullptr;
+    QTimer *SaveTimer = nullptr;
+    TSaveProgress *SaveProgress_ = nullptr;
+    QString SavePath;
+    std::uint64_t TrueRowsShown = 0; // among the model's computed rows
     std::unique_ptr<TCalculatorThread> Thread_;
+    std::unique_ptr<CsvSaveJob> SaveJob; // stopped and joined before the widgets go
 };
 
 // The program's one All Combinations window, created at start-up.

@@ -2,7 +2,9 @@
 
 #include "writers/csv.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 
 #include <algorithm>
 #include <vector>
@@ -10,6 +12,24 @@
 namespace {
 
 constexpr std::uint64_t BlockRows = std::uint64_t{1} << 16;
+
+std::optional<std::uint64_t> FileSystemFreeSpace(const QString &folder)
+{
+    const QStorageInfo storage(folder);
+    if (!storage.isValid() || !storage.isReady() || storage.bytesAvailable() < 0) return std::nullopt;
+    return static_cast<std::uint64_t>(storage.bytesAvailable());
+}
+
+DiskSpaceQuery &CurrentDiskSpaceQuery()
+{
+    static DiskSpaceQuery query = FileSystemFreeSpace;
+    return query;
+}
+
+bool Stopped(const CsvSaveControl *control)
+{
+    return control && control->stop.load(std::memory_order_relaxed);
+}
 
 bool WriteRows(CsvWriter &writer, const TableEngine &engine, std::uint64_t rows)
 {
@@ -22,24 +42,65 @@ bool WriteRows(CsvWriter &writer, const TableEngine &engine, std::uint64_t rows)
     return true;
 }
 
-bool WriteTable(QSaveFile &file, const TableEngine *engine, std::uint64_t rows)
+// Every piece goes through here: a stop request fails the next one, and the
+// count of written bytes grows with each.
+bool WritePiece(QSaveFile &file, const char *data, std::size_t size, CsvSaveControl *control)
 {
-    if (!engine) return file.write("\r\n", 2) == 2;
-    CsvWriter writer(engine->VariableList(), [&file](const char *data, std::size_t size) {
-        return file.write(data, static_cast<qint64>(size)) == static_cast<qint64>(size);
+    if (Stopped(control)) return false;
+    if (file.write(data, static_cast<qint64>(size)) != static_cast<qint64>(size)) return false;
+    if (control) control->written.fetch_add(size, std::memory_order_relaxed);
+    return true;
+}
+
+bool WriteTable(QSaveFile &file, const TableEngine *engine, std::uint64_t rows, CsvSaveControl *control)
+{
+    if (!engine) return WritePiece(file, "\r\n", 2, control);
+    CsvWriter writer(engine->VariableList(), [&file, control](const char *data, std::size_t size) {
+        return WritePiece(file, data, size, control);
     });
     return writer.WriteHeader() && WriteRows(writer, *engine, rows) && writer.Flush();
 }
 
 } // namespace
 
-bool SaveTableAsCsv(const QString &path, const TableEngine *engine, std::uint64_t rows)
+DiskSpaceQuery SetDiskSpaceQuery(DiskSpaceQuery query)
+{
+    DiskSpaceQuery previous = std::move(CurrentDiskSpaceQuery());
+    CurrentDiskSpaceQuery() = query ? std::move(query) : DiskSpaceQuery(FileSystemFreeSpace);
+    return previous;
+}
+
+bool WritesInPlace(const QString &path)
+{
+    const QFileInfo file(path);
+    return file.exists() && file.isWritable() && !QFileInfo(file.absolutePath()).isWritable();
+}
+
+std::optional<std::uint64_t> RoomForFile(const QString &path)
+{
+    const QFileInfo file(path);
+    std::optional<std::uint64_t> room = CurrentDiskSpaceQuery()(file.absolutePath());
+    if (room && WritesInPlace(path)) *room += static_cast<std::uint64_t>(file.size());
+    return room;
+}
+
+std::uint64_t TableCsvSize(const TableEngine *engine, std::uint64_t rows, std::uint64_t trueRows)
+{
+    return engine ? CsvTextSize(engine->VariableCount(), rows, trueRows) : 2;
+}
+
+bool SaveTableAsCsv(const QString &path, const TableEngine *engine, std::uint64_t rows, CsvSaveControl *control)
 {
     QSaveFile file(path);
+    // A folder that takes no temporary file: the old file is overwritten in
+    // place, as the only way to save there at all.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    // Without a commit the new file is discarded and an old one stays. The
+    // Without a commit a new file is discarded and an old one stays. The
     // last bytes are flushed explicitly: commit() flushes too, but does not
     // notice a flush that fails there (a full disk, say) and would put the
     // cut-off file in the old one's place.
-    return WriteTable(file, engine, rows) && file.flush() && file.commit();
+    if (WriteTable(file, engine, rows, control) && file.flush() && !Stopped(control)) return file.commit();
+    file.cancelWriting();
+    return false;
 }

@@ -1,9 +1,11 @@
 // The All Combinations window: its layout, the table's columns and row order,
 // formulas that fail in the evaluator, closing while rows still arrive, a
-// fresh table on every showing, and Save.
+// fresh table on every showing, and Save, at once for a small file and on
+// a worker behind a progress window for a large one.
 #include "cli.h"
 #include "fake_dialogs.h"
 #include "table_fixture.h"
+#include "table_window/save_progress.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,6 +40,7 @@ private slots:
     void escapeDoesNotClose();
     void saveWritesTheWholeTable_data();
     void saveWritesTheWholeTable();
+    void saveEqualsTheCommandLineTable_data();
     void saveEqualsTheCommandLineTable();
     void saveAfterAStopWritesTheRowsShown();
     void saveOfAFailedTableWritesTheHeaderOnly();
@@ -46,6 +49,8 @@ private slots:
 
 private:
     QByteArray SaveTo(const QString &name);
+
+    bool progressShown = false; // by the last SaveTo, when its command returned
 
     std::unique_ptr<FakeDialogs> dialogs;
     std::unique_ptr<TCombinationBox> box;
@@ -66,12 +71,16 @@ void TestCombinationBox::cleanup()
     dir.reset();
 }
 
-// Saves through the Save command into the temporary folder; the file's bytes.
+// Saves through the Save command into the temporary folder and waits until a
+// save on the worker, if any, is over; the file's bytes. Notes whether a
+// progress window showed.
 QByteArray TestCombinationBox::SaveTo(const QString &name)
 {
     const QString path = dir->filePath(name);
     dialogs->fileAnswers << path;
     box->Save1()->trigger();
+    progressShown = box->SaveProgress() && box->SaveProgress()->isVisible();
+    if (!QTest::qWaitFor([this] { return !box->SaveProgress(); }, 60000)) return "<still saving>";
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
 }
@@ -259,16 +268,30 @@ void TestCombinationBox::saveWritesTheWholeTable()
     QVERIFY(dialogs->messages.isEmpty());
 }
 
+// A table of some 50 MB goes to the worker: the window stays responsive
+// behind a modal progress window, which closes when the file is complete.
+void TestCombinationBox::saveEqualsTheCommandLineTable_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<bool>("onTheWorker");
+    QTest::newRow("small, at once") << "(a>b)=!(c+d)|e&f" << false;
+    QTest::newRow("large, on the worker") << QString::fromStdString(ManyVariables(20)) << true;
+}
+
 void TestCombinationBox::saveEqualsTheCommandLineTable()
 {
-    const std::string formula = "(a>b)=!(c+d)|e&f";
-    ShowFor(*box, formula);
+    QFETCH(QString, formula);
+    QFETCH(bool, onTheWorker);
+    ShowFor(*box, formula.toStdString());
     QVERIFY(WaitForWholeTable(*box));
     const QString cliPath = dir->filePath(QStringLiteral("cli.csv"));
-    QCOMPARE(RunCli({"table", formula, "-o", cliPath.toStdString()}, stdout, stderr), 0);
+    QCOMPARE(RunCli({"table", formula.toStdString(), "-o", cliPath.toStdString()}, stdout, stderr), 0);
     QFile cli(cliPath);
     QVERIFY(cli.open(QIODevice::ReadOnly));
     QCOMPARE(SaveTo(QStringLiteral("window.csv")), cli.readAll());
+    QCOMPARE(progressShown, onTheWorker);
+    QVERIFY(!box->findChild<TSaveProgress *>());
+    QVERIFY(dialogs->messages.isEmpty());
 }
 
 void TestCombinationBox::saveAfterAStopWritesTheRowsShown()
