@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -15,6 +16,45 @@ QString DisplayText(QString text)
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
 }
+
+// Qt's own file dialog, set up as the program's dialogs are: the filter's
+// descriptions shown as they are written, the patterns kept out of sight.
+void SetUp(QFileDialog &dialog, const Dialogs::FileDialog &d)
+{
+    dialog.setWindowTitle(d.title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilters(Dialogs::QtFilter(d.filter).split(QStringLiteral(";;")));
+    dialog.setDefaultSuffix(d.defaultSuffix);
+}
+
+// The open dialog takes a typed name that exists as it is, also one without
+// a dot; only a name that does not exist is tried with the default suffix.
+// The suffix is therefore set only while a name is being accepted.
+class OpenDialog final : public QFileDialog {
+public:
+    OpenDialog(QWidget *parent, const Dialogs::FileDialog &d)
+        : QFileDialog(parent), defaultSuffix_(d.defaultSuffix)
+    {
+        SetUp(*this, d);
+        setDefaultSuffix(QString());
+        setAcceptMode(QFileDialog::AcceptOpen);
+        setFileMode(QFileDialog::ExistingFile);
+    }
+
+    void accept() override
+    {
+        const QString typed = selectedFiles().value(0);
+        if (typed.isEmpty() || !QFileInfo::exists(typed))
+            setDefaultSuffix(defaultSuffix_);
+        QFileDialog::accept();
+        if (isVisible()) // not accepted: a folder was entered, or no such file
+            setDefaultSuffix(QString());
+    }
+
+private:
+    QString defaultSuffix_;
+};
 
 class QtDialogs final : public Dialogs {
 public:
@@ -37,21 +77,16 @@ public:
 
     QString OpenFileName(QWidget *parent, const FileDialog &d) override
     {
-        QFileDialog dialog(parent, d.title, QString(), QtFilter(d.filter));
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setDefaultSuffix(d.defaultSuffix);
+        OpenDialog dialog(parent, d);
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     }
 
     QString SaveFileName(QWidget *parent, const FileDialog &d) override
     {
-        QFileDialog dialog(parent, d.title, QString(), QtFilter(d.filter));
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        QFileDialog dialog(parent);
+        SetUp(dialog, d);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setDefaultSuffix(d.defaultSuffix);
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     }
 
@@ -88,9 +123,11 @@ QString Dialogs::QtFilter(const QString &filter)
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList entries;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
-        const QString suffix = QStringLiteral("(%1)").arg(patterns);
-        entries << (parts[i].endsWith(suffix) ? parts[i] : parts[i] + QLatin1Char(' ') + suffix);
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString &pattern : patterns)
+            if (pattern == QLatin1String("*.*"))
+                pattern = QStringLiteral("*"); // every file, also one without a dot
+        entries << parts[i] + QStringLiteral(" (%1)").arg(patterns.join(QLatin1Char(' ')));
     }
     return entries.join(QStringLiteral(";;"));
 }

@@ -37,6 +37,8 @@ public:
     static Dialogs &Current();
     // Installs a replacement (not owned); nullptr restores Qt's.
     static void Install(Dialogs *dialogs);
-    // "A (*.x)|*.x|B|*.*" as Qt's filter list: "A (*.x);;B (*.*)".
+    // "A (*.x)|*.x|B|*.*" as Qt's filter list, each description followed by
+    // its patterns for Qt to read, "*.*" (every file) written as "*":
+    // "A (*.x) (*.x);;B (*)". The dialogs show only the descriptions.
     static QString QtFilter(const QString &filter);
 };

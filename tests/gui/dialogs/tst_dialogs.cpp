@@ -1,8 +1,17 @@
 // Qt's side of the dialog seam: the boxes show the program's CR-separated
-// lines as lines, Yes is the default answer and Escape answers No.
+// lines as lines, Yes is the default answer and Escape answers No; the file
+// dialogs show the program's filter, "All Files (*.*)" lists every file, and
+// a typed name is taken as the original's dialogs took it.
 #include "dialogs/dialogs.h"
 
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -23,6 +32,51 @@ void WhenBoxOpens(std::function<void(QMessageBox *)> act)
     });
 }
 
+// Runs Act on the modal file dialog as soon as it is open.
+void WhenFileDialogOpens(std::function<void(QFileDialog *)> act)
+{
+    QTimer::singleShot(0, qApp, [act] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            qWarning("no file dialog open");
+            return;
+        }
+        act(dialog);
+    });
+}
+
+const Dialogs::FileDialog FormulaDialog{QStringLiteral("Load zorvane formula from"),
+                                        QStringLiteral("Zorvane Formulas (*.zvf)|*.zvf|All Files (*.*)|*.*"),
+                                        QStringLiteral("zvf")};
+
+// The names the dialog's file list shows once it has read the folder.
+QStringList ListedNames(QFileDialog *dialog, qsizetype expected)
+{
+    auto *list = dialog->findChild<QListView *>(QStringLiteral("listView"));
+    if (!list)
+        return {QStringLiteral("<no file list>")};
+    const auto names = [list] {
+        QStringList shown;
+        for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+            shown << list->model()->index(row, 0, list->rootIndex()).data().toString();
+        shown.sort();
+        return shown;
+    };
+    if (!QTest::qWaitFor([&] { return names().size() >= expected; }, 3000))
+        qWarning("the file list stayed short");
+    return names();
+}
+
+bool MakeFiles(const QDir &folder, const QStringList &names)
+{
+    for (const QString &name : names) {
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write("a\r\n") != 3)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class TestDialogs : public QObject {
@@ -33,6 +87,10 @@ private slots:
     void messageShowsLines();
     void askYesNo_data();
     void askYesNo();
+    void fileFilterLists_data();
+    void fileFilterLists();
+    void typedFileName_data();
+    void typedFileName();
 };
 
 void TestDialogs::messageShowsLines_data()
@@ -80,6 +138,81 @@ void TestDialogs::askYesNo()
     WhenBoxOpens([key](QMessageBox *box) { QTest::keyClick(box, Qt::Key(key)); });
     QCOMPARE(Dialogs::Current().AskYesNo(nullptr, QStringLiteral("Warning"), QStringLiteral("Go on?")),
              answer);
+}
+
+void TestDialogs::fileFilterLists_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("formulas") << 0 << QStringList{"a.zvf", "b.zvf"};
+    QTest::newRow("all files, also without a dot") << 1 << QStringList{"a.zvf", "b.zvf", "notes", "x.txt"};
+}
+
+void TestDialogs::fileFilterLists()
+{
+    QFETCH(int, filter);
+    QFETCH(QStringList, listed);
+    QTemporaryDir folder;
+    QVERIFY(MakeFiles(QDir(folder.path()), {"a.zvf", "b.zvf", "notes", "x.txt"}));
+
+    QStringList entries, shown;
+    WhenFileDialogOpens([&](QFileDialog *dialog) {
+        dialog->setDirectory(folder.path());
+        auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        for (int i = 0; types && i < types->count(); ++i)
+            entries << types->itemText(i);
+        // Chosen from the list as the user does: the second is one key down.
+        for (int i = 0; types && i < filter; ++i)
+            QTest::keyClick(types, Qt::Key_Down);
+        shown = ListedNames(dialog, listed.size());
+        dialog->reject();
+    });
+    QCOMPARE(Dialogs::Current().OpenFileName(nullptr, FormulaDialog), QString());
+    QCOMPARE(entries, (QStringList{"Zorvane Formulas (*.zvf)", "All Files (*.*)"}));
+    QCOMPARE(shown, listed);
+}
+
+void TestDialogs::typedFileName_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("typed");  // "@" stands for the folder
+    QTest::addColumn<QString>("chosen"); // in the folder
+
+    QTest::newRow("open: an existing name without a dot as typed")
+        << false << QStringList{"notes", "notes.zvf"} << "notes" << "notes";
+    QTest::newRow("open: an existing path without a dot as typed")
+        << false << QStringList{"notes", "notes.zvf"} << "@/notes" << "notes";
+    QTest::newRow("open: a missing name gets the suffix") << false << QStringList{"draft.zvf"} << "draft"
+                                                          << "draft.zvf";
+    QTest::newRow("open: a name with a dot as typed") << false << QStringList{"a.b", "a.b.zvf"} << "a.b"
+                                                      << "a.b";
+    QTest::newRow("save: the suffix is added") << true << QStringList{"notes"} << "notes" << "notes.zvf";
+}
+
+void TestDialogs::typedFileName()
+{
+    QFETCH(bool, save);
+    QFETCH(QStringList, files);
+    QFETCH(QString, typed);
+    QFETCH(QString, chosen);
+    QTemporaryDir folder;
+    QVERIFY(MakeFiles(QDir(folder.path()), files));
+
+    WhenFileDialogOpens([&](QFileDialog *dialog) {
+        dialog->setDirectory(folder.path());
+        ListedNames(dialog, 1);
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!name)
+            return dialog->reject();
+        QTest::keyClicks(name, QString(typed).replace('@', folder.path()));
+        QTest::keyClick(name, Qt::Key_Return);
+        if (dialog->isVisible()) // refused: give up rather than hang
+            dialog->reject();
+    });
+    const QString path = save ? Dialogs::Current().SaveFileName(nullptr, FormulaDialog)
+                              : Dialogs::Current().OpenFileName(nullptr, FormulaDialog);
+    QCOMPARE(path, QDir(folder.path()).filePath(chosen));
 }
 
 QTEST_MAIN(TestDialogs)
