@@ -56,6 +56,10 @@ public:
     // The palette scroller: Up moves the palette left, Down moves it right.
     void ScrollerChangingEx(bool &AllowChange, short NewValue, TUpDown::Direction Direction);
 
+    // Shows TEXT in status panel INDEX, and as its tooltip; a panel is made
+    // wider than its own width where the text needs it.
+    void setPanelText(int index, const QString &text);
+
 private:
     void createPanels();
     void createOperatorButtons();
@@ -80,7 +84,7 @@ private:
     // Status bar (panels 0-3 follow the editor; panel 4 names the file).
     void EditorChange(TZorvaneText *Sender);
     void EditorCaretMove(TZorvaneText *Sender);
-    void setPanelText(int index, const QString &text);
+    void placePanels();
 
     // Formula files.
     void LoadFormulaFile(const QString &FileName);

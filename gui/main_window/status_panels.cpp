@@ -1,7 +1,10 @@
-// The status bar of the main window: five fixed-width panels. Panels 0-3
+// The status bar of the main window: five panels of fixed widths. Panels 0-3
 // follow the editor's notifications; panel 4 is written by the file commands.
 // The panels are drawn in the system's proportional UI font, not in the
-// form's fixed one, and each holds its full text as its tooltip as well.
+// form's fixed one, and each holds its full text as its tooltip as well. A
+// text that needs more than its panel's width (a 7-digit count, say) widens
+// that panel as far as it needs, so no digit is ever cut; the panels to its
+// right move over.
 #include "mainunit.h"
 
 #include "formula/alphabet.h"
@@ -9,15 +12,14 @@
 #include "editor/zorvanetext.h"
 
 #include <QLabel>
+
+#include <algorithm>
 #include <QStatusBar>
 
 namespace {
 
-// The form's panel widths (80, 81, 175, 68, 200), widened where a 7-digit
-// count or position would not fit in the panel font: operators 100, syntax
-// 209 (for "9999999 parenthesis aren't closed"), position 70. The symbol
-// count is at most 62, so panel 0 keeps its width.
-constexpr int PanelWidths[5] = {80, 100, 209, 70, 200};
+// The panels' own widths: the least each one takes.
+constexpr int PanelWidths[5] = {80, 81, 175, 68, 200};
 constexpr int PanelHeight = 17;
 constexpr int PanelGap = 2;
 const char *const InitialTexts[5] = {"Symbols:", "Operators:", "Syntax: ok", "Pos: 0",
@@ -67,24 +69,36 @@ void TZorvaneBox::createStatusBar()
     auto *strip = new QWidget(bar);
     strip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     bar->addWidget(strip, 1);
-    int left = 0;
     for (int i = 0; i < 5; ++i) {
         auto *panel = new QLabel(strip);
         panel->setObjectName(QStringLiteral("Panel%1").arg(i));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setIndent(0);
-        panel->setGeometry(left, 0, PanelWidths[i], PanelHeight);
-        left += PanelWidths[i] + PanelGap;
         StatusPanels[i] = panel;
-        setPanelText(i, QLatin1String(InitialTexts[i]));
     }
+    for (int i = 0; i < 5; ++i) setPanelText(i, QLatin1String(InitialTexts[i]));
     setStatusBar(bar);
 }
 
 void TZorvaneBox::setPanelText(int index, const QString &text)
 {
-    StatusPanels[index]->setText(text);
-    StatusPanels[index]->setToolTip(text);
+    QLabel *panel = StatusPanels[index];
+    panel->setText(text);
+    panel->setToolTip(text);
+    placePanels();
+}
+
+// Side by side from the left, each as wide as its own width or its text.
+void TZorvaneBox::placePanels()
+{
+    int left = 0;
+    for (int i = 0; i < 5; ++i) {
+        QLabel *panel = StatusPanels[i];
+        const int frame = panel->frameWidth() * 2 + 2 * panel->margin();
+        const int width = std::max(PanelWidths[i], panel->fontMetrics().horizontalAdvance(panel->text()) + frame);
+        panel->setGeometry(left, 0, width, PanelHeight);
+        left += width + PanelGap;
+    }
 }
 
 void TZorvaneBox::EditorChange(TZorvaneText *)

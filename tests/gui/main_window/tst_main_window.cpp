@@ -32,6 +32,7 @@ private slots:
     void caretPanelFollowsAnInsertion();
     void longestTextsFitTheirPanels_data();
     void longestTextsFitTheirPanels();
+    void panelsStartAtTheirOwnWidths();
     void panelsHoldTheirTextAsTooltip();
     void menuCommands_data();
     void menuCommands();
@@ -297,9 +298,30 @@ void TestMainWindow::longestTextsFitTheirPanels()
     const auto *panel = window->findChild<QLabel *>(QStringLiteral("Panel%1").arg(index));
     QVERIFY(panel);
     QVERIFY(!QFontInfo(panel->font()).fixedPitch());
+    window->setPanelText(index, text);
+    QCOMPARE(panel->text(), text);
     const int needed = panel->fontMetrics().horizontalAdvance(text);
     const int room = panel->contentsRect().width() - panel->indent() - 2 * panel->margin();
     QVERIFY2(needed <= room, qPrintable(QStringLiteral("%1 px in %2 px").arg(needed).arg(room)));
+    // The panels never overlap: a wider one moves the others over.
+    const auto panels = window->statusBar()->findChildren<QLabel *>();
+    for (qsizetype i = 1; i < panels.size(); ++i)
+        QVERIFY(panels[i]->geometry().left() > panels[i - 1]->geometry().right());
+}
+
+// At the starting size the panels have their own widths and the file name
+// is whole inside the window.
+void TestMainWindow::panelsStartAtTheirOwnWidths()
+{
+    auto window = ShownWindow();
+    QList<int> widths;
+    for (int i = 0; i < 5; ++i)
+        widths << window->findChild<QLabel *>(QStringLiteral("Panel%1").arg(i))->width();
+    QCOMPARE(widths, (QList<int>{80, 81, 175, 68, 200}));
+    const auto *file = window->findChild<QLabel *>(QStringLiteral("Panel4"));
+    const int textRight = file->mapTo(window.get(), file->contentsRect().topLeft()).x()
+                          + file->fontMetrics().horizontalAdvance(file->text());
+    QVERIFY2(textRight <= window->width(), qPrintable(QString::number(textRight)));
 }
 
 void TestMainWindow::panelsHoldTheirTextAsTooltip()
