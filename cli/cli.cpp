@@ -1,10 +1,12 @@
 #include "cli.h"
 
-#include "formula/alphabet.h"
-#include "writers/csv.h"
 #include "files/formula_file.h"
-#include "table/table_engine.h"
+#include "formula/alphabet.h"
 #include "formula/valuation.h"
+#include "long_work.h"
+#include "solve_commands.h"
+#include "table/table_engine.h"
+#include "writers/csv.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -29,9 +31,16 @@ constexpr const char *Usage =
     "  eval FORMULA [V=1|V=0...]  the value under a valuation (absent counts as true)\n"
     "  table FORMULA [-o FILE]    the whole truth table as CSV\n"
     "  verdict FORMULA            tautology, contradiction, or how many rows are true\n"
+    "                             and the first false row (any size up to 62 variables)\n"
+    "  compare FORMULA1 FORMULA2  equivalent, which implies which, or different, and\n"
+    "                             the first row where they differ\n"
+    "  satisfy FORMULA [--all] [--limit N]\n"
+    "                             the first true row, or every one up to N (default\n"
+    "                             1000, 0 for no limit), or \"unsatisfiable\"\n"
     "\n"
     "Options:\n"
-    "  -f FILE     read the formula from a .zvf file\n"
+    "  -f FILE     read the (first) formula from a .zvf file\n"
+    "  -g FILE     read compare's second formula from a .zvf file\n"
     "  -o FILE     write the table to FILE instead of standard output\n"
     "  --          end of options: a formula may then start with \"-\"\n"
     "  --help      show this help\n"
@@ -50,8 +59,12 @@ struct Call {
     std::string command;
     std::optional<std::string> formula;
     std::optional<std::string> formulaFile;
+    std::optional<std::string> secondFormula; // compare's
+    std::optional<std::string> secondFile;
     std::optional<std::string> outputFile;
-    std::vector<std::string> operands; // after the formula
+    std::vector<std::string> operands; // after the formulas
+    bool all = false;                  // satisfy --all
+    std::uint64_t limit = 1000;        // satisfy --limit
 };
 
 void Print(std::FILE *to, std::string_view text)
@@ -60,45 +73,86 @@ void Print(std::FILE *to, std::string_view text)
     std::fputc('\n', to);
 }
 
-Call Parse(const std::vector<std::string> &args)
+std::uint64_t ParseLimit(const std::string &text)
 {
-    Call call;
-    if (args.empty()) throw UsageError{"no command given"};
-    call.command = args[0];
-    static const std::vector<std::string> commands = {"check", "vars", "eval", "table", "verdict"};
-    if (std::find(commands.begin(), commands.end(), call.command) == commands.end())
-        throw UsageError{"unknown command: " + call.command};
+    std::uint64_t value = 0;
+    if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos)
+        throw UsageError{"--limit needs a number: " + text};
+    for (char c : text) value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    return value;
+}
+
+// The options; every other argument is a positional one, in order.
+std::vector<std::string> ParseOptions(const std::vector<std::string> &args, Call &call)
+{
+    std::vector<std::string> positional;
     bool optionsEnded = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string &a = args[i];
         if (!optionsEnded && a == "--") {
             optionsEnded = true;
-        } else if (!optionsEnded && (a == "-f" || a == "-o")) {
-            if (i + 1 >= args.size()) throw UsageError{a + " needs a file name"};
-            auto &slot = a == "-f" ? call.formulaFile : call.outputFile;
+        } else if (!optionsEnded && (a == "-f" || a == "-g" || a == "-o" || a == "--limit")) {
+            if (i + 1 >= args.size()) throw UsageError{a + (a == "--limit" ? " needs a number" : " needs a file name")};
+            if (a == "--limit") {
+                call.limit = ParseLimit(args[++i]);
+                continue;
+            }
+            auto &slot = a == "-f" ? call.formulaFile : a == "-g" ? call.secondFile : call.outputFile;
             if (slot) throw UsageError{a + " given twice"};
             slot = args[++i];
+        } else if (!optionsEnded && a == "--all") {
+            call.all = true;
         } else if (!optionsEnded && a.size() > 1 && a[0] == '-') {
             throw UsageError{"unknown option: " + a};
-        } else if (!call.formula && !call.formulaFile) {
-            call.formula = a;
         } else {
-            call.operands.push_back(a);
+            positional.push_back(a);
         }
     }
-    if (!call.formula && !call.formulaFile) throw UsageError{"no formula given"};
+    return positional;
+}
+
+// Which options go with which command.
+void CheckOptions(const Call &call, const std::vector<std::string> &args)
+{
+    const auto given = [&](const char *option) { return std::find(args.begin(), args.end(), option) != args.end(); };
     if (call.outputFile && call.command != "table") throw UsageError{"-o goes with table"};
+    if (call.secondFile && call.command != "compare") throw UsageError{"-g goes with compare"};
+    if ((call.all || given("--limit")) && call.command != "satisfy")
+        throw UsageError{std::string(call.all ? "--all" : "--limit") + " goes with satisfy"};
+}
+
+Call Parse(const std::vector<std::string> &args)
+{
+    Call call;
+    if (args.empty()) throw UsageError{"no command given"};
+    call.command = args[0];
+    static const std::vector<std::string> commands = {"check", "vars", "eval", "table", "verdict", "compare",
+                                                      "satisfy"};
+    if (std::find(commands.begin(), commands.end(), call.command) == commands.end())
+        throw UsageError{"unknown command: " + call.command};
+    std::vector<std::string> positional = ParseOptions(args, call);
+    CheckOptions(call, args);
+    auto next = positional.begin();
+    if (!call.formulaFile) {
+        if (next == positional.end()) throw UsageError{"no formula given"};
+        call.formula = *next++;
+    }
+    if (call.command == "compare" && !call.secondFile) {
+        if (next == positional.end()) throw UsageError{"no second formula given"};
+        call.secondFormula = *next++;
+    }
+    call.operands.assign(next, positional.end());
     if (!call.operands.empty() && call.command != "eval")
         throw UsageError{"unexpected argument: " + call.operands.front()};
     return call;
 }
 
-std::string LoadFormula(const Call &call)
+// A formula given as text, or read from a .zvf file.
+std::string LoadFormula(const std::optional<std::string> &formula, const std::optional<std::string> &path)
 {
-    if (call.formula) return *call.formula;
-    const FormulaFile file = ReadFormulaFile(*call.formulaFile);
-    if (file.status == FormulaFile::Status::CannotOpen)
-        throw Failure{CannotOpenMessage + *call.formulaFile};
+    if (formula) return *formula;
+    const FormulaFile file = ReadFormulaFile(*path);
+    if (file.status == FormulaFile::Status::CannotOpen) throw Failure{CannotOpenMessage + *path};
     if (file.status == FormulaFile::Status::Illegal) throw Failure{IllegalFileMessage};
     return file.text;
 }
@@ -139,18 +193,24 @@ TableEngine EngineFor(const std::string &formula)
     return TableEngine(formula, variables);
 }
 
-// Writes the table through the sink; the evaluator's message, if any, is
-// returned after the header has been written.
-std::optional<std::string> WriteTable(const TableEngine &engine, CsvWriter &csv)
+// Raised when Ctrl+C stopped the writing of a table.
+struct Interrupted {};
+
+// Writes the table through the sink, showing progress on a terminal; the
+// evaluator's message, if any, is returned after the header has been written.
+std::optional<std::string> WriteTable(const TableEngine &engine, CsvWriter &csv, LongWork &work)
 {
     csv.WriteHeader();
     if (!engine.Ok()) return engine.Error();
     constexpr std::uint64_t Block = std::uint64_t{1} << 16;
     std::vector<std::uint64_t> bits(Block / 64);
-    for (std::uint64_t first = 0; first < engine.RowCount(); first += Block) {
-        const std::uint64_t count = std::min(Block, engine.RowCount() - first);
+    const std::uint64_t rows = engine.RowCount();
+    for (std::uint64_t first = 0; first < rows; first += Block) {
+        if (work.Interrupted()) throw Interrupted{};
+        const std::uint64_t count = std::min(Block, rows - first);
         engine.Compute(first, count, bits.data());
         if (!csv.WriteRows(first, count, bits.data())) break;
+        work.Progress("table: " + std::to_string(first + count) + " of " + std::to_string(rows) + " rows");
     }
     return std::nullopt;
 }
@@ -218,6 +278,7 @@ int TableToFile(const TableEngine &engine, const std::string &path, std::FILE *e
     CheckFreeSpace(engine, path, freeSpace);
     std::optional<struct stat> old;
     if (struct stat st {}; ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) old = st;
+    LongWork work(err); // from before the temporary exists, so Ctrl+C cannot leave it behind
     std::string temp = path + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) throw Failure{CannotWriteMessage + path};
@@ -226,7 +287,14 @@ int TableToFile(const TableEngine &engine, const std::string &path, std::FILE *e
     CsvWriter csv(engine.VariableList(), [file](const char *data, std::size_t size) {
         return std::fwrite(data, 1, size, file) == size;
     });
-    const std::optional<std::string> error = WriteTable(engine, csv);
+    std::optional<std::string> error;
+    try {
+        error = WriteTable(engine, csv, work);
+    } catch (const Interrupted &) { // the old file stays, the temporary goes
+        std::fclose(file);
+        std::remove(temp.c_str());
+        throw;
+    }
     bool ok = csv.Flush();
     ok = std::fflush(file) == 0 && ok;
     ok = ::fsync(fd) == 0 && ok;
@@ -247,38 +315,19 @@ int Table(const std::string &formula, const Call &call, std::FILE *out, std::FIL
     CsvWriter csv(engine.VariableList(), [out](const char *data, std::size_t size) {
         return std::fwrite(data, 1, size, out) == size;
     });
-    const std::optional<std::string> error = WriteTable(engine, csv);
+    std::optional<std::string> error;
+    {
+        LongWork work(err);
+        error = WriteTable(engine, csv, work);
+    }
     if (!csv.Flush() || std::fflush(out) != 0) throw Failure{"Could not write the table"};
     if (error) Print(err, *error);
     return error ? 1 : 0;
 }
 
-int Verdict(const std::string &formula, std::FILE *out)
-{
-    const TableEngine engine = EngineFor(formula);
-    if (!engine.Ok()) throw Failure{engine.Error()};
-    const TableVerdict v = ComputeVerdict(engine);
-    if (v.trueRows == v.rows) {
-        Print(out, "tautology");
-    } else if (v.trueRows == 0) {
-        Print(out, "contradiction");
-    } else {
-        Print(out, "contingent: " + std::to_string(v.trueRows) + " of " + std::to_string(v.rows)
-                       + " rows true");
-        std::string row;
-        for (const TSymbolValue &entry : engine.RowValuation(v.firstFalse)) {
-            if (!row.empty()) row += ' ';
-            row += entry.Symbol;
-            row += entry.Value ? "=1" : "=0";
-        }
-        Print(out, row);
-    }
-    return 0;
-}
-
 int Run(const Call &call, std::FILE *out, std::FILE *err, const FreeSpaceQuery &freeSpace)
 {
-    const std::string formula = LoadFormula(call);
+    const std::string formula = LoadFormula(call.formula, call.formulaFile);
     if (call.command == "check") return Check(formula, out);
     if (call.command == "vars") {
         Print(out, VariableList(formula));
@@ -286,7 +335,14 @@ int Run(const Call &call, std::FILE *out, std::FILE *err, const FreeSpaceQuery &
     }
     if (call.command == "eval") return Eval(formula, call, out);
     if (call.command == "table") return Table(formula, call, out, err, freeSpace);
-    return Verdict(formula, out);
+    if (call.command == "compare") {
+        const std::string second = LoadFormula(call.secondFormula, call.secondFile);
+        if (VariableList(formula).empty() && VariableList(second).empty()) throw Failure{NoSymbolsMessage};
+        return CompareCommand(formula, second, out, err);
+    }
+    if (VariableList(formula).empty()) throw Failure{NoSymbolsMessage};
+    if (call.command == "satisfy") return SatisfyCommand(formula, call.all, call.limit, out, err);
+    return VerdictCommand(formula, out, err);
 }
 
 } // namespace
@@ -319,6 +375,9 @@ int RunCli(const std::vector<std::string> &args, std::FILE *out, std::FILE *err,
     } catch (const Failure &f) {
         Print(err, f.message);
         return 1;
+    } catch (const Interrupted &) {
+        Print(err, InterruptedMessage);
+        return InterruptedExitCode;
     } catch (const Exception &e) {
         Print(err, e.Message());
         return 1;

@@ -14,7 +14,11 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <chrono>
+#include <fcntl.h>
+#include <pty.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -136,6 +140,20 @@ TEST_F(CliTest, Commands)
         {{"verdict", "a&!a"}, 0, "contradiction\n", ""},
         {{"verdict", "a|b>c"}, 0, "contingent: 5 of 8 rows true\na=1 b=1 c=0\n", ""},
         {{"verdict", "(a"}, 1, "", ") expected but \0 found at position 3\n"s},
+        {{"verdict", "a b&!a"}, 0, "contingent: 2 of 4 rows true\na=0 b=1\n", ""}, // "b&!a" is ignored
+        {{"compare", "a>b", "!a|b"}, 0, "equivalent\n", ""},
+        {{"compare", "a&b", "a"}, 0, "the first implies the second\na=1 b=0\nfirst: false, second: true\n", ""},
+        {{"compare", "a", "a&b"}, 0, "the second implies the first\na=1 b=0\nfirst: true, second: false\n", ""},
+        {{"compare", "a", "b"}, 0, "different\na=1 b=0\nfirst: true, second: false\n", ""},
+        {{"compare", "a&&b", "a&b"}, 0, "the second implies the first\na=1 b=0\nfirst: true, second: false\n", ""},
+        {{"compare", "a", "(b"}, 1, "", ") expected but \0 found at position 3\n"s},
+        {{"compare", "()", "&"}, 1, "", "There are no symbols defined in your formula!\n"},
+        {{"satisfy", "a&!b|c"}, 0, "a=1 b=1 c=1\n", ""},
+        {{"satisfy", "a&!a"}, 0, "unsatisfiable\n", ""},
+        {{"satisfy", "a+b", "--all"}, 0, "a=1 b=0\na=0 b=1\n", ""},
+        {{"satisfy", "--all", "a|b", "--limit", "2"}, 0, "a=1 b=1\na=1 b=0\n", ""},
+        {{"satisfy", "a|b", "--all", "--limit", "0"}, 0, "a=1 b=1\na=1 b=0\na=0 b=1\n", ""},
+        {{"satisfy", "(a"}, 1, "", ") expected but \0 found at position 3\n"s},
         {{"--version"}, 0, "zorvane-cli 1.0.0\n", ""},
     };
     for (const Row &row : rows) {
@@ -151,7 +169,8 @@ TEST_F(CliTest, WrongCallsPrintUsageAndExitTwo)
     const std::vector<std::vector<std::string>> calls = {
         {}, {"frobnicate", "a"}, {"check"}, {"check", "-x", "a"}, {"eval", "a", "a=2"},
         {"eval", "a", "ab=1"}, {"table", "a", "-o"}, {"check", "a", "b"}, {"vars", "a", "-o", "f"},
-        {"eval", "-a"},
+        {"eval", "-a"}, {"compare", "a"}, {"compare", "a", "b", "c"}, {"satisfy", "a", "--limit", "x"},
+        {"satisfy", "a", "--limit"}, {"verdict", "a", "--all"}, {"table", "a", "-g", "f"}, {"check", "a", "--limit", "3"},
     };
     for (const auto &args : calls) {
         const Result r = Cli(args);
@@ -178,6 +197,63 @@ TEST_F(CliTest, FormulaFiles)
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err, "Cannot open file " + missing + "\n");
     EXPECT_EQ(Cli({"eval", "-f", dir_.string()}).err, "Cannot open file " + dir_.string() + "\n");
+}
+
+TEST_F(CliTest, CompareReadsEitherFormulaFromAFile)
+{
+    const std::string first = File("first.zvf", "a&b\r\n"), second = File("second.zvf", "b|c\r\n");
+    const std::string answer = "the first implies the second\na=1 b=0 c=1\nfirst: false, second: true\n";
+    EXPECT_EQ(Cli({"compare", "-f", first, "-g", second}).out, answer);
+    EXPECT_EQ(Cli({"compare", "-f", first, "b|c"}).out, answer);
+    EXPECT_EQ(Cli({"compare", "a&b", "-g", second}).out, answer);
+    EXPECT_EQ(Cli({"compare", "a", "-g", (dir_ / "none.zvf").string()}).err,
+              "Cannot open file " + (dir_ / "none.zvf").string() + "\n");
+}
+
+namespace {
+
+std::string Names(int count)
+{
+    return std::string("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789").substr(0, count);
+}
+
+std::string JoinedBy(const std::string &names, char op)
+{
+    std::string text;
+    for (char c : names) text += (text.empty() ? "" : std::string(1, op)) + c;
+    return text;
+}
+
+std::string RowOf(const std::string &names, const std::string &values)
+{
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i) text += ' ';
+        text += names[i];
+        text += '=';
+        text += values[i];
+    }
+    return text;
+}
+
+} // namespace
+
+// Tables far beyond walking: the answers known by construction.
+TEST_F(CliTest, AnswersAtAnySize)
+{
+    const std::string all = Names(62);
+    const std::string ones(62, '1'), zeros(62, '0');
+    EXPECT_EQ(Cli({"verdict", JoinedBy(all, '+')}).out,
+              "contingent: 2305843009213693952 of 4611686018427387904 rows true\n" + RowOf(all, ones) + "\n");
+    EXPECT_EQ(Cli({"verdict", JoinedBy(all, '|')}).out,
+              "contingent: 4611686018427387903 of 4611686018427387904 rows true\n" + RowOf(all, zeros) + "\n");
+    EXPECT_EQ(Cli({"satisfy", JoinedBy(all, '&')}).out, RowOf(all, ones) + "\n");
+    EXPECT_EQ(Cli({"satisfy", "--all", "--limit", "3", JoinedBy(all, '|')}).out,
+              RowOf(all, ones) + "\n" + RowOf(all, ones.substr(0, 61) + "0") + "\n"
+                  + RowOf(all, ones.substr(0, 60) + "01") + "\n");
+    EXPECT_EQ(Cli({"compare", JoinedBy(all, '&'), JoinedBy(all.substr(0, 61), '&')}).out,
+              "the first implies the second\n" + RowOf(all, ones.substr(0, 61) + "0")
+                  + "\nfirst: false, second: true\n");
 }
 
 TEST_F(CliTest, TableToFileReplacesTheOldFileOnlyWhenComplete)
@@ -435,4 +511,120 @@ TEST_F(CliTest, TheExecutableWritesBinaryCsvAndExitCodes)
     EXPECT_EQ(Slurp(out), "Value,a,b,\r\nTrue,T,T\r\nTrue,T,F\r\nTrue,F,T\r\nTrue,F,F\r\n");
     const int wrong = std::system((std::string(ZORVANE_CLI) + " nonsense 2>/dev/null").c_str());
     EXPECT_EQ(WEXITSTATUS(wrong), 2);
+}
+
+namespace {
+
+// Starts zorvane-cli with stdout to OUT and stderr to ERR (paths).
+pid_t Start(const std::vector<std::string> &args, const std::string &out, const std::string &err)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(o, 1), ::dup2(e, 2);
+        std::vector<char *> argv{const_cast<char *>(ZORVANE_CLI)};
+        for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(ZORVANE_CLI, argv.data());
+        ::_exit(127);
+    }
+    return child;
+}
+
+// The exit code, -100 less the signal that ended the child, or -1 when it
+// did not end within five seconds.
+int WaitFor(pid_t child)
+{
+    for (int i = 0; i < 500; ++i) {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -100 - WTERMSIG(status);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return -1;
+}
+
+// 20 pairs joined like F1, in an order whose BDD is too large: long enough to
+// watch, in the variable order a..t, u..N given by the first clause.
+std::string SlowFormula()
+{
+    const std::string names = Names(40);
+    std::string text = "(";
+    text += JoinedBy(names, '&');
+    text += ")&a";
+    for (int i = 0; i < 20; ++i) {
+        const char pair[] = {'|', '(', names[i], '&', names[i + 20], ')', '\0'};
+        text += pair;
+    }
+    return text;
+}
+
+} // namespace
+
+// Ctrl+C ends a long command at once with "Interrupted" and exit code 130; a
+// table being written to a file leaves the old file and no temporary.
+TEST_F(CliTest, CtrlCStopsLongCommandsCleanly)
+{
+    const std::string target = File("table.csv", "old"), out = (dir_ / "out").string(), err = (dir_ / "err").string();
+    // Writing has begun when the output or the temporary file holds bytes.
+    const auto writing = [&] {
+        for (const auto &entry : fs::directory_iterator(dir_)) {
+            std::error_code gone; // the temporary may go meanwhile
+            const auto size = fs::file_size(entry.path(), gone);
+            if (!gone && entry.path() != target && entry.path() != err && size > 0) return true;
+        }
+        return false;
+    };
+    struct Case {
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {{"table", JoinedBy(Names(26), '&'), "-o", target}},
+        {{"table", JoinedBy(Names(40), '|')}},
+        {{"satisfy", "--all", "--limit", "0", JoinedBy(Names(40), '+')}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        fs::remove(out);
+        const pid_t child = Start(c.args, out, err);
+        for (int i = 0; i < 500 && !writing(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ::kill(child, SIGINT);
+        const int code = WaitFor(child);
+        if (code == 1 && Slurp(err).find("bytes are free") != std::string::npos)
+            GTEST_SKIP() << "too little free space for a 4 GB table";
+        EXPECT_EQ(code, 130);
+        EXPECT_EQ(Slurp(err), "Interrupted\n");
+    }
+    EXPECT_EQ(Slurp(target), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 3); // table.csv, out, err
+}
+
+// On a terminal a long command shows what it does on one line of stderr,
+// cleared at the end; into a pipe or file it writes nothing there.
+TEST_F(CliTest, ProgressShowsOnATerminalOnly)
+{
+    const std::string out = (dir_ / "out").string(), err = (dir_ / "err").string();
+    int terminal = -1;
+    const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(o, 1);
+        const std::string formula = SlowFormula();
+        ::execl(ZORVANE_CLI, ZORVANE_CLI, "verdict", formula.c_str(), static_cast<char *>(nullptr));
+        ::_exit(127);
+    }
+    std::string shown;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<std::size_t>(n));
+    ::close(terminal);
+    EXPECT_EQ(WaitFor(child), 0);
+    EXPECT_NE(shown.find("\r\033[KBDD: "), std::string::npos) << shown;
+    EXPECT_EQ(shown.substr(shown.size() - 4), "\r\033[K") << shown;
+    EXPECT_EQ(Slurp(out).substr(0, 26), "contingent: ? of 109951162");
+
+    EXPECT_EQ(WaitFor(Start({"verdict", SlowFormula()}, out, err)), 0);
+    EXPECT_EQ(Slurp(err), "");
 }

@@ -1,0 +1,99 @@
+#include "solve_commands.h"
+
+#include "formula/alphabet.h"
+#include "long_work.h"
+#include "solve/solve.h"
+
+#include <functional>
+#include <string_view>
+
+namespace {
+
+void Print(std::FILE *to, std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), to);
+    std::fputc('\n', to);
+}
+
+// Runs WORK as a long command: a formula that does not compile, or Ctrl+C,
+// ends it with its message and exit code.
+int Answer(std::initializer_list<const TableEngine *> tables, std::FILE *err,
+           const std::function<void(const Solve::Limits &)> &work)
+{
+    for (const TableEngine *table : tables) {
+        if (!table->Ok()) {
+            Print(err, table->Error());
+            return 1;
+        }
+    }
+    LongWork longWork(err);
+    try {
+        work(longWork.Limits());
+    } catch (const Solve::Cancelled &) {
+        Print(err, InterruptedMessage);
+        return InterruptedExitCode;
+    }
+    return 0;
+}
+
+const char *RelationText(Solve::Relation relation)
+{
+    switch (relation) {
+    case Solve::Relation::Equivalent: return "equivalent";
+    case Solve::Relation::FirstImpliesSecond: return "the first implies the second";
+    case Solve::Relation::SecondImpliesFirst: return "the second implies the first";
+    default: return "different";
+    }
+}
+
+const char *TruthText(bool value)
+{
+    return value ? "true" : "false";
+}
+
+} // namespace
+
+// "tautology", "contradiction", or "contingent: K of N rows true" (K "?" when
+// it cannot be counted) and the first false row.
+int VerdictCommand(const std::string &formula, std::FILE *out, std::FILE *err)
+{
+    const TableEngine table(formula, VariableList(formula));
+    return Answer({&table}, err, [&](const Solve::Limits &limits) {
+        const Solve::Verdict verdict = Solve::Judge(table, limits);
+        if (!verdict.firstFalse) return Print(out, "tautology");
+        if (!verdict.firstTrue) return Print(out, "contradiction");
+        const std::string count = verdict.trueRows ? std::to_string(*verdict.trueRows) : "?";
+        Print(out, "contingent: " + count + " of " + std::to_string(verdict.rows) + " rows true");
+        Print(out, Solve::RowText(table, *verdict.firstFalse));
+    });
+}
+
+// Over the union of the variable lists: the relation, and unless equivalent
+// the first row where they differ with both values there.
+int CompareCommand(const std::string &first, const std::string &second, std::FILE *out, std::FILE *err)
+{
+    const std::string variables = Solve::UnionOfVariables(VariableList(first), VariableList(second));
+    const TableEngine a(first, variables), b(second, variables);
+    return Answer({&a, &b}, err, [&](const Solve::Limits &limits) {
+        const Solve::Comparison comparison = Solve::Compare(a, b, limits);
+        Print(out, RelationText(comparison.relation));
+        if (!comparison.firstDifference) return;
+        Print(out, Solve::RowText(a, *comparison.firstDifference));
+        Print(out, std::string("first: ") + TruthText(comparison.firstValue) + ", second: "
+                       + TruthText(!comparison.firstValue));
+    });
+}
+
+int SatisfyCommand(const std::string &formula, bool all, std::uint64_t limit, std::FILE *out, std::FILE *err)
+{
+    const TableEngine table(formula, VariableList(formula));
+    return Answer({&table}, err, [&](const Solve::Limits &limits) {
+        std::uint64_t printed = 0;
+        const std::uint64_t most = !all ? 1 : limit == 0 ? ~std::uint64_t{0} : limit;
+        Solve::TrueRows(table, [&](std::uint64_t row) {
+            Print(out, Solve::RowText(table, row));
+            return ++printed < most;
+        }, limits);
+        if (printed == 0) Print(out, "unsatisfiable");
+    });
+}
