@@ -9,9 +9,12 @@
 #include <algorithm>
 #include <vector>
 
+#include <fcntl.h>
+
 namespace {
 
 constexpr std::uint64_t BlockRows = std::uint64_t{1} << 16;
+constexpr std::uint64_t WriteBehindBytes = std::uint64_t{1} << 25; // 32 MB
 
 std::optional<std::uint64_t> FileSystemFreeSpace(const QString &folder)
 {
@@ -42,14 +45,38 @@ bool WriteRows(CsvWriter &writer, const TableEngine &engine, std::uint64_t rows)
     return true;
 }
 
+// A save on the worker hands its bytes to the disk as it goes, a window or
+// two behind the writing, and drops them from the page cache, instead of
+// leaving gigabytes of dirty pages for the close: the memory they hold stays
+// small, the progress shown is the real one, and the rest of the system is
+// not stalled by the writeback of them all at once. Only hints: their
+// failures change nothing; a failed flush fails the save.
+bool WriteBehind(QSaveFile &file, std::uint64_t before, std::uint64_t after)
+{
+    if (before / WriteBehindBytes == after / WriteBehindBytes) return true;
+    if (!file.flush()) return false;
+    const auto start = static_cast<off_t>((after / WriteBehindBytes) * WriteBehindBytes);
+    const int fd = file.handle();
+    ::sync_file_range(fd, start - static_cast<off_t>(WriteBehindBytes), static_cast<off_t>(WriteBehindBytes),
+                      SYNC_FILE_RANGE_WRITE);
+    if (start >= 2 * static_cast<off_t>(WriteBehindBytes)) {
+        const off_t done = start - 2 * static_cast<off_t>(WriteBehindBytes);
+        ::sync_file_range(fd, done, static_cast<off_t>(WriteBehindBytes),
+                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+        ::posix_fadvise(fd, done, static_cast<off_t>(WriteBehindBytes), POSIX_FADV_DONTNEED);
+    }
+    return true;
+}
+
 // Every piece goes through here: a stop request fails the next one, and the
 // count of written bytes grows with each.
 bool WritePiece(QSaveFile &file, const char *data, std::size_t size, CsvSaveControl *control)
 {
     if (Stopped(control)) return false;
     if (file.write(data, static_cast<qint64>(size)) != static_cast<qint64>(size)) return false;
-    if (control) control->written.fetch_add(size, std::memory_order_relaxed);
-    return true;
+    if (!control) return true;
+    const std::uint64_t before = control->written.fetch_add(size, std::memory_order_relaxed);
+    return WriteBehind(file, before, before + size);
 }
 
 bool WriteTable(QSaveFile &file, const TableEngine *engine, std::uint64_t rows, CsvSaveControl *control)

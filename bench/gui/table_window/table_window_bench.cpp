@@ -6,13 +6,30 @@
 // times, so that the rows arrive over many polls instead of all by the
 // first; the second is the number of variables.
 //
+// The window saving a table of gigabytes: the rows that a 32-variable table
+// has when Save is chosen (the argument: at least 2^N rows, some 66 bytes
+// each) while the calculator thread goes on, written to a scratch folder in
+// the system's temporary folder (on this machine the same disk as the
+// checkout) and removed afterwards. It reports the longest stall of the GUI
+// thread from the Save command to the closing of the progress window, and
+// the bytes per second; the baseline is a file of 2^N rows written by
+// SaveTableAsCsv on the calling thread, without a window and without the
+// worker's write-behind: the way a save went before, on the GUI thread,
+// which then stalled for the whole time.
+//
 // Run: QT_QPA_PLATFORM=offscreen build/bin/table_window_bench
+// Only the save: ... --benchmark_filter=Save
+#include "fake_dialogs.h"
 #include "formula/alphabet.h"
 #include "table_window/combination_box.h"
+#include "table_window/csv_file.h"
 #include "table_window/result_list.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -130,11 +147,80 @@ void WindowStreams(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rows));
 }
 
+// 32 variables, a to F: the table never completes during a run.
+const std::string SaveFormula = "(" + OneFormula + ")&(u|!v+w>x)=(y&z|A+!B>C&D=E|F)";
+
+// The save's size: the rows at the moment of Save and their true rows are
+// not known in advance, so the bytes come from the file written.
+std::uint64_t FileBytes(const QString &path)
+{
+    return static_cast<std::uint64_t>(QFileInfo(path).size());
+}
+
+void WriterAlone(benchmark::State &state)
+{
+    const TableEngine engine(SaveFormula, VariableList(SaveFormula));
+    const std::uint64_t rows = std::uint64_t{1} << state.range(0);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("table.csv"));
+    std::uint64_t bytes = 0;
+    for (auto _ : state) {
+        if (!SaveTableAsCsv(path, &engine, rows)) state.SkipWithError("the save failed");
+        bytes += FileBytes(path);
+        QFile::remove(path);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+    state.counters["file_bytes"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
+}
+
+void WindowSaves(benchmark::State &state)
+{
+    const std::uint64_t rows = std::uint64_t{1} << state.range(0);
+    FakeDialogs dialogs;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("table.csv"));
+    TCombinationBox box;
+    double worstStall = 0, saveCommand = 0;
+    std::uint64_t bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        box.Formula = SaveFormula;
+        box.VariableList = VariableList(SaveFormula);
+        box.show();
+        while (box.ResultList()->Model()->ComputedRows() < rows)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        dialogs.fileAnswers << path;
+        state.ResumeTiming();
+        StallMeter stalls;
+        QApplication::processEvents();
+        QElapsedTimer command;
+        command.start();
+        box.Save1()->trigger();
+        saveCommand = std::max(saveCommand, static_cast<double>(command.nsecsElapsed()) / 1e6);
+        do QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        while (box.SaveProgress());
+        worstStall = std::max(worstStall, stalls.WorstMilliseconds());
+        state.PauseTiming();
+        if (!dialogs.messages.isEmpty()) state.SkipWithError(qPrintable(dialogs.messages.front().text));
+        bytes += FileBytes(path);
+        QFile::remove(path);
+        box.close();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+    state.counters["file_bytes"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
+    state.counters["worst_stall_ms"] = worstStall;
+    state.counters["save_command_ms"] = saveCommand; // of the worst stall: the Save command's own time
+}
+
 } // namespace
 
 // Arguments: the formula's repeats, and its variables (20: 2^20 rows, 24: 2^24 rows).
 BENCHMARK(EngineAlone)->Args({1, 20})->Args({100, 20})->Args({1, 24})->Args({100, 24})->Unit(benchmark::kMillisecond);
 BENCHMARK(WindowStreams)->Args({1, 20})->Args({100, 20})->Args({1, 24})->Args({100, 24})->UseManualTime()->Unit(benchmark::kMillisecond);
+// Argument: the save holds at least 2^N rows (2^26: some 4.4 GB).
+BENCHMARK(WriterAlone)->Arg(26)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(WindowSaves)->Arg(26)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -268,14 +268,15 @@ void TestCombinationBox::saveWritesTheWholeTable()
     QVERIFY(dialogs->messages.isEmpty());
 }
 
-// A table of some 50 MB goes to the worker: the window stays responsive
-// behind a modal progress window, which closes when the file is complete.
+// A table of some 100 MB goes to the worker, which hands it to the disk in
+// windows of 32 MB as it goes: the window stays responsive behind a modal
+// progress window, which closes when the file is complete.
 void TestCombinationBox::saveEqualsTheCommandLineTable_data()
 {
     QTest::addColumn<QString>("formula");
     QTest::addColumn<bool>("onTheWorker");
     QTest::newRow("small, at once") << "(a>b)=!(c+d)|e&f" << false;
-    QTest::newRow("large, on the worker") << QString::fromStdString(ManyVariables(20)) << true;
+    QTest::newRow("large, on the worker") << QString::fromStdString(ManyVariables(21)) << true;
 }
 
 void TestCombinationBox::saveEqualsTheCommandLineTable()
