@@ -1,9 +1,10 @@
-// The Calculate menu's commands: Syntax Check (F9), Specific Set (F6) and
-// All Values (F5). Each reads the formula afresh; syntax is tested before the
-// variables. An evaluator failure in Specific Set leaves the command as an
+// The Calculate menu's commands: Syntax Check (F9), Specific Set (F6),
+// Compare With (Ctrl+M) and All Values (F5). Each reads the formula afresh;
+// syntax is tested before the variables. An evaluator failure in Specific Set leaves the command as an
 // exception, which the command runner shows in the application's error box.
 #include "mainunit.h"
 
+#include "compare_dialog.h"
 #include "formula/alphabet.h"
 #include "table_window/combination_box.h"
 #include "value_dialog.h"
@@ -31,14 +32,21 @@ void ShowMessage(QWidget *parent, Dialogs::Icon icon, const QString &text)
     Dialogs::Current().Message(parent, icon, title, text);
 }
 
-// Every box clear, one per variable, in variable-list order.
-void FillValueList(QListWidget &list, const std::string &variables)
+bool Ticked(const std::vector<TSymbolValue> &ticks, char variable)
+{
+    for (const TSymbolValue &tick : ticks)
+        if (tick.Symbol == variable) return tick.Value;
+    return false;
+}
+
+// One box per variable, in variable-list order; ticked where TICKS says true.
+void FillValueList(QListWidget &list, const std::string &variables, const std::vector<TSymbolValue> &ticks)
 {
     list.clear();
     for (char variable : variables) {
         auto *item = new QListWidgetItem(QString(QLatin1Char(variable)), &list);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
+        item->setCheckState(Ticked(ticks, variable) ? Qt::Checked : Qt::Unchecked);
     }
 }
 
@@ -61,7 +69,13 @@ void TZorvaneBox::SyntaxCheck1Click()
     ShowMessage(this, Dialogs::Icon::Information, ok ? QStringLiteral("Syntax: ok") : Latin1(message));
 }
 
+// Every box starts clear.
 void TZorvaneBox::SpecificSet1Click()
+{
+    SpecificSet({});
+}
+
+void TZorvaneBox::SpecificSet(const std::vector<TSymbolValue> &Ticks)
 {
     const std::string formula = Editor->GetFormula();
     std::string message;
@@ -74,10 +88,18 @@ void TZorvaneBox::SpecificSet1Click()
         ShowMessage(this, Dialogs::Icon::Error, QLatin1String(NoSymbols));
         return;
     }
-    FillValueList(*SpecificBox->ValueList, variables);
+    FillValueList(*SpecificBox->ValueList, variables, Ticks);
     if (SpecificBox->ShowModal() != QDialog::Accepted) return;
     const bool value = Evaluate(formula, ReadValuation(*SpecificBox->ValueList, variables));
     ShowMessage(this, Dialogs::Icon::Information, value ? QStringLiteral("Result: true") : QStringLiteral("Result: false"));
+}
+
+// The dialog may end by handing its differing row to Specific Set.
+void TZorvaneBox::CompareWith1Click()
+{
+    TCompareBox box(Editor->GetFormula(), OD, this);
+    if (box.ShowModal() == QDialog::Accepted)
+        SpecificSet(box.SpecificValues());
 }
 
 void TZorvaneBox::AllValues1Click()

@@ -210,6 +210,8 @@ void TZorvaneBox::createMenus()
                QKeySequence(Qt::Key_F5), &TZorvaneBox::AllValues1Click);
     addCommand(calculate1, QStringLiteral("SpecificSet1"), QStringLiteral("&Specific Set"),
                QKeySequence(Qt::Key_F6), &TZorvaneBox::SpecificSet1Click);
+    addCommand(calculate1, QStringLiteral("CompareWith1"), QStringLiteral("Co&mpare With..."),
+               QKeySequence(Qt::CTRL | Qt::Key_M), &TZorvaneBox::CompareWith1Click);
     calculate1->addSeparator()->setObjectName(QStringLiteral("N1"));
     addCommand(calculate1, QStringLiteral("SyntaxCheck1"), QStringLiteral("Syntax &Check"),
                QKeySequence(Qt::Key_F9), &TZorvaneBox::SyntaxCheck1Click);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "dialogs/dialogs.h"
+#include "formula/valuation.h"
 #include "updown.h"
 
 #include <QMainWindow>
@@ -41,6 +42,7 @@ public:
     void Save1Click();
     void AllValues1Click();
     void SpecificSet1Click();
+    void CompareWith1Click();
     void SyntaxCheck1Click();
     void About1Click();
     void Exit1Click();
@@ -85,6 +87,10 @@ private:
     void EditorChange(TZorvaneText *Sender);
     void EditorCaretMove(TZorvaneText *Sender);
     void placePanels();
+
+    // Specific Set with the boxes of the variables true in Ticks ticked
+    // (every other box clear).
+    void SpecificSet(const std::vector<TSymbolValue> &Ticks);
 
     // Formula files.
     void LoadFormulaFile(const QString &FileName);
