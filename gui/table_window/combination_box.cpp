@@ -4,11 +4,14 @@
 #include "dialogs/dialogs.h"
 #include "result_list.h"
 #include "save_progress.h"
+#include "solver_job.h"
 
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
@@ -29,15 +32,30 @@ QString Latin1(const std::string &text)
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// "Rows done: D of T (2^n) rows" while the table grows; when it is complete,
-// whether the formula is a tautology, a contradiction, or true in K rows.
-QString ProgressText(const TableEngine &engine, std::uint64_t done, const TCalculatorThread &thread)
+// What the solver layer found out about the whole table: "Tautology",
+// "Contradiction", or "True in K of N rows" (K "unknown" when it could not
+// be counted).
+QString VerdictText(const Solve::Verdict &verdict)
+{
+    if (!verdict.firstFalse) return QStringLiteral("Tautology");
+    if (!verdict.firstTrue) return QStringLiteral("Contradiction");
+    const QString count = verdict.trueRows ? QString::number(*verdict.trueRows) : QStringLiteral("unknown");
+    return QStringLiteral("True in %1 of %2 rows").arg(count).arg(verdict.rows);
+}
+
+// "Rows done: D of T (2^n) rows" while the table grows, followed by the
+// verdict once the solver layer has it; when the table is complete, whether
+// the formula is a tautology, a contradiction, or true in K rows.
+QString ProgressText(const TableEngine &engine, std::uint64_t done, const TCalculatorThread &thread,
+                     const std::optional<Solve::Verdict> &verdict)
 {
     const QString of = QStringLiteral("%1 (2^%2) rows").arg(engine.RowCount()).arg(engine.VariableCount());
     if (thread.Finished() && !thread.Failure().empty())
         return QStringLiteral("Stopped after %1 rows: %2").arg(done).arg(QString::fromStdString(thread.Failure()));
-    if (!thread.Finished() || done < engine.RowCount())
-        return QStringLiteral("Rows done: %1 of %2").arg(done).arg(of);
+    if (!thread.Finished() || done < engine.RowCount()) {
+        const QString rows = QStringLiteral("Rows done: %1 of %2").arg(done).arg(of);
+        return verdict ? rows + QStringLiteral(". ") + VerdictText(*verdict) : rows;
+    }
     if (thread.TrueRows() == done) return QStringLiteral("Tautology: true in all ") + of;
     if (thread.TrueRows() == 0) return QStringLiteral("Contradiction: false in all ") + of;
     return QStringLiteral("True in %1 of %2").arg(thread.TrueRows()).arg(of);
@@ -83,12 +101,22 @@ void TCombinationBox::createResultList()
     layout->addWidget(ResultList_);
 }
 
+// The progress line, and beside it the button that shows the first false row.
 void TCombinationBox::createProgress()
 {
+    auto *line = new QHBoxLayout;
+    line->setContentsMargins(0, 0, 4, 0);
     Progress = new QLabel(this);
     Progress->setObjectName(QStringLiteral("Progress"));
     Progress->setContentsMargins(4, 2, 4, 2);
-    layout()->addWidget(Progress);
+    line->addWidget(Progress, 1);
+    FirstFalseBtn_ = new QPushButton(QStringLiteral("Go to the first false row"), this);
+    FirstFalseBtn_->setObjectName(QStringLiteral("FirstFalseBtn"));
+    FirstFalseBtn_->setEnabled(false);
+    FirstFalseBtn_->setAutoDefault(false);
+    connect(FirstFalseBtn_, &QPushButton::clicked, this, &TCombinationBox::FirstFalseBtnClick);
+    line->addWidget(FirstFalseBtn_);
+    static_cast<QVBoxLayout *>(layout())->addLayout(line);
 }
 
 void TCombinationBox::createPollTimer()
@@ -150,16 +178,50 @@ void TCombinationBox::FormShow()
         return;
     }
     Thread_ = std::make_unique<TCalculatorThread>(engine);
+    StartJudging(engine);
     PollTimer->start();
     ShowProgress();
 }
 
+// The verdict of the whole table, long before a large table is complete.
+void TCombinationBox::StartJudging(const std::shared_ptr<const TableEngine> &engine)
+{
+    Judging_ = std::make_unique<SolverJob>(this, [this, engine](const Solve::Limits &limits) -> SolverJob::Apply {
+        Solve::Verdict verdict = Solve::Judge(*engine, limits);
+        return [this, verdict] { ShowVerdict(verdict); };
+    });
+}
+
+void TCombinationBox::ShowVerdict(const Solve::Verdict &verdict)
+{
+    Verdict_ = verdict;
+    UpdateFirstFalseBtn();
+    if (Thread_) ShowProgress();
+}
+
+// Enabled once the first false row is among the rows the list holds.
+void TCombinationBox::UpdateFirstFalseBtn()
+{
+    FirstFalseBtn_->setEnabled(Verdict_ && Verdict_->firstFalse
+                               && *Verdict_->firstFalse < ResultList_->Model()->ComputedRows());
+}
+
+void TCombinationBox::FirstFalseBtnClick()
+{
+    if (!Verdict_ || !Verdict_->firstFalse) return;
+    ResultList_->GoToRow(*Verdict_->firstFalse);
+    ResultList_->setFocus();
+}
+
 // Nothing is appended once a close begins; the thread stops within its
-// current block.
+// current block, the solver within its current step.
 void TCombinationBox::FormClose()
 {
     PollTimer->stop();
     Thread_.reset();
+    Judging_.reset();
+    Verdict_.reset();
+    FirstFalseBtn_->setEnabled(false);
 }
 
 void TCombinationBox::PollThread()
@@ -169,13 +231,15 @@ void TCombinationBox::PollThread()
     const CalculatorProgress progress = Thread_->Progress();
     ResultList_->SetComputedRows(progress.rowsDone);
     TrueRowsShown = progress.trueRows;
+    UpdateFirstFalseBtn();
     ShowProgress();
     if (finished) PollTimer->stop();
 }
 
 void TCombinationBox::ShowProgress()
 {
-    Progress->setText(ProgressText(*ResultList_->Model()->Engine(), ResultList_->Model()->ComputedRows(), *Thread_));
+    Progress->setText(
+        ProgressText(*ResultList_->Model()->Engine(), ResultList_->Model()->ComputedRows(), *Thread_, Verdict_));
 }
 
 // The file holds the rows the list holds when writing starts. A large one
@@ -251,4 +315,9 @@ void TCombinationBox::ShowWriteError(const QString &path, const QString &reason)
     }
     Dialogs::Current().Beep();
     Dialogs::Current().Message(this, Dialogs::Icon::Error, QStringLiteral("Error"), text);
+}
+
+bool TCombinationBox::Judging() const
+{
+    return Judging_ && Judging_->Running();
 }

@@ -1,20 +1,26 @@
 // The All Combinations window: shows the truth table of the formula that the
 // All Values command hands over, computed by a calculator thread while the
-// rows appear, with a progress line below; Save writes the rows as CSV,
-// a large table on a worker thread behind a progress window.
+// rows appear, with a progress line below that also gives the solver layer's
+// verdict as soon as it has one, and a button to the first false row; Save
+// writes the rows as CSV, a large table on a worker thread behind a progress
+// window.
 #pragma once
 
 #include "calculator_thread.h"
 #include "csv_save_job.h"
+#include "solve/solve.h"
 
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class QAction;
 class QLabel;
 class QMenuBar;
+class QPushButton;
+class SolverJob;
 class QTimer;
 class ResultListView;
 class TSaveProgress;
@@ -43,9 +49,15 @@ public:
     const TCalculatorThread *Thread() const { return Thread_.get(); }
     // The progress window of a save that runs on the worker, or null.
     TSaveProgress *SaveProgress() const { return SaveProgress_; }
+    QPushButton *FirstFalseBtn() const { return FirstFalseBtn_; }
+    // The solver layer's verdict on the table, once it has one.
+    const std::optional<Solve::Verdict> &Verdict() const { return Verdict_; }
+    // Whether the solver layer is still at work on the verdict.
+    bool Judging() const;
 
     void Save1Click();
     void Close1Click();
+    void FirstFalseBtnClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -60,6 +72,9 @@ private:
     void FormClose();
     void PollThread();
     void ShowProgress();
+    void StartJudging(const std::shared_ptr<const TableEngine> &engine);
+    void ShowVerdict(const Solve::Verdict &verdict);
+    void UpdateFirstFalseBtn();
     bool CheckRoom(const QString &path, std::uint64_t size);
     void StartSaveJob(const QString &path, std::uint64_t size);
     void PollSave();
@@ -71,12 +86,15 @@ private:
     QAction *Close1_ = nullptr;
     ResultListView *ResultList_ = nullptr;
     QLabel *Progress = nullptr;
+    QPushButton *FirstFalseBtn_ = nullptr;
     QTimer *PollTimer = nullptr;
     QTimer *SaveTimer = nullptr;
     TSaveProgress *SaveProgress_ = nullptr;
     QString SavePath;
     std::uint64_t TrueRowsShown = 0; // among the model's computed rows
     std::unique_ptr<TCalculatorThread> Thread_;
+    std::unique_ptr<SolverJob> Judging_; // stopped and joined before the widgets go
+    std::optional<Solve::Verdict> Verdict_;
     std::unique_ptr<CsvSaveJob> SaveJob; // stopped and joined before the widgets go
 };
 

@@ -57,10 +57,8 @@ std::optional<bdd> Build(const TableEngine &table, const Session &session, const
     const std::vector<int> &loads = table.LoadVariables();
     std::vector<bdd> stack;
     for (std::size_t i = 0; i < program.size(); ++i) {
-        if (i % 64 == 0) {
-            CheckStop(limits);
-            if (i) Report(limits, "BDD: " + std::to_string(i) + " of " + std::to_string(program.size()) + " steps");
-        }
+        CheckStop(limits);
+        if (i % 64 == 0 && i) Report(limits, "BDD: " + std::to_string(i) + " of " + std::to_string(program.size()) + " steps");
         const OpCode code = program[i].code;
         if (code == OpCode::Load) {
             stack.push_back(loads[i] < 0 ? bdd_true() : bdd_ithvar(loads[i]));

@@ -25,9 +25,11 @@ namespace Solve {
 enum class Method { Table, Bdd, Sat };
 const char *MethodName(Method method);
 
-// A BDD that outgrows this many nodes (about 20 MB) is given up after at
-// most a few hundred milliseconds.
-inline constexpr int DefaultBddNodes = 1 << 20;
+// A BDD that outgrows this many nodes (about 5 MB) is given up after some
+// 0.1 s, and each of its steps is short enough that a stop request is seen
+// within milliseconds (measured: with 2^20 nodes a doomed BDD took 0.7 s and
+// a single step up to 0.2 s).
+inline constexpr int DefaultBddNodes = 1 << 18;
 
 struct Limits {
     // The nodes the BDD may use; beyond them a count is unknown.

@@ -17,6 +17,12 @@
 // worker's write-behind: the way a save went before, on the GUI thread,
 // which then stalled for the whole time.
 //
+// Closing the window while the solver layer still judges the table: the time
+// the close takes, for a 40-variable formula whose BDD outgrows its cap (the
+// slowest case: the solver is inside BDD steps, which it cannot leave midway)
+// and for one that SAT works on; the baseline is a close with no solver at
+// work (the same window, a 40-variable table whose verdict is already in).
+//
 // Run: QT_QPA_PLATFORM=offscreen build/bin/table_window_bench
 // Only the save: ... --benchmark_filter=Save
 #include "fake_dialogs.h"
@@ -216,11 +222,59 @@ void WindowSaves(benchmark::State &state)
 } // namespace
 
 // Arguments: the formula's repeats, and its variables (20: 2^20 rows, 24: 2^24 rows).
+// 20 pairs joined like F1, in the variable order a..t, u..N; its BDD
+// outgrows the cap after some 0.35 s and SAT takes over.
+std::string UncountableFormula()
+{
+    static const std::string names = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN";
+    std::string text = "(a";
+    for (std::size_t i = 1; i < names.size(); ++i) {
+        text += '&';
+        text += names[i];
+    }
+    text += ")&a";
+    for (std::size_t i = 0; i < 20; ++i) {
+        const char pair[] = {'|', '(', names[i], '&', names[i + 20], ')', '\0'};
+        text += pair;
+    }
+    return text;
+}
+
+// Argument: milliseconds between showing and closing (0: the verdict is
+// awaited first, so no solver is at work: the baseline).
+void CloseWhileJudging(benchmark::State &state)
+{
+    const std::string formula = UncountableFormula();
+    TCombinationBox box;
+    double worst = 0;
+    for (auto _ : state) {
+        box.Formula = formula;
+        box.VariableList = VariableList(formula);
+        box.show();
+        if (state.range(0) == 0) {
+            while (box.Judging()) QApplication::processEvents();
+        } else {
+            QElapsedTimer wait;
+            wait.start();
+            while (wait.elapsed() < state.range(0)) QApplication::processEvents();
+        }
+        const bool judging = box.Judging();
+        QElapsedTimer clock;
+        clock.start();
+        box.close();
+        const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(ms / 1000);
+        if (judging || state.range(0) == 0) worst = std::max(worst, ms);
+    }
+    state.counters["worst_close_ms"] = worst;
+}
+
 BENCHMARK(EngineAlone)->Args({1, 20})->Args({100, 20})->Args({1, 24})->Args({100, 24})->Unit(benchmark::kMillisecond);
 BENCHMARK(WindowStreams)->Args({1, 20})->Args({100, 20})->Args({1, 24})->Args({100, 24})->UseManualTime()->Unit(benchmark::kMillisecond);
 // Argument: the save holds at least 2^N rows (2^26: some 4.4 GB).
 BENCHMARK(WriterAlone)->Arg(26)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(WindowSaves)->Arg(26)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(CloseWhileJudging)->Arg(0)->Arg(50)->Arg(200)->Arg(600)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QTableView>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -32,6 +33,11 @@ private slots:
     void rowOrder();
     void verdictWhenComplete_data();
     void verdictWhenComplete();
+    void verdictLongBeforeTheTable_data();
+    void verdictLongBeforeTheTable();
+    void firstFalseRowButton_data();
+    void firstFalseRowButton();
+    void closingStopsTheSolver();
     void evaluatorFailureGivesColumnsAndNoRows_data();
     void evaluatorFailureGivesColumnsAndNoRows();
     void emptyFormulaStartsNoThread();
@@ -166,6 +172,108 @@ void TestCombinationBox::verdictWhenComplete()
     ShowFor(*box, formula.toStdString());
     const auto *label = box->findChild<QLabel *>(QStringLiteral("Progress"));
     QTRY_COMPARE_WITH_TIMEOUT(label->text(), progress, 10000);
+}
+
+namespace {
+
+std::string Joined(int count, char op)
+{
+    static const std::string names = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string text(1, names[0]);
+    for (int i = 1; i < count; ++i) {
+        text += op;
+        text += names[static_cast<std::size_t>(i)];
+    }
+    return text;
+}
+
+// 20 pairs joined like F1 in the variable order a..t, u..N, where its BDD
+// outgrows the node cap: the count stays unknown.
+std::string UncountableFormula()
+{
+    static const std::string names = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN";
+    std::string text = "(";
+    text += Joined(40, '&');
+    text += ")&a";
+    for (int i = 0; i < 20; ++i) {
+        const char pair[] = {'|', '(', names[i], '&', names[i + 20], ')', '\0'};
+        text += pair;
+    }
+    return text;
+}
+
+} // namespace
+
+// Tables of 2^40 and 2^62 rows: the verdict shows while the rows still stream.
+void TestCombinationBox::verdictLongBeforeTheTable_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("verdict");
+    // (a>b)&(b>c)&...&(8>9) implies a>9.
+    const std::string arrows = Joined(62, '>');
+    QString chain;
+    for (int i = 0; i + 1 < 62; ++i)
+        chain += (i ? QStringLiteral("&(") : QStringLiteral("(")) + QString::fromStdString(arrows.substr(2 * i, 3)) + ")";
+    QTest::newRow("tautology") << "(" + chain + ")>a>9" << ". Tautology";
+    QTest::newRow("contradiction") << QString::fromStdString("a&!a&(" + Joined(40, '|') + ")") << ". Contradiction";
+    QTest::newRow("exclusive or") << QString::fromStdString(Joined(40, '+'))
+                                  << ". True in 549755813888 of 1099511627776 rows";
+    QTest::newRow("uncountable") << QString::fromStdString(UncountableFormula())
+                                 << ". True in unknown of 1099511627776 rows";
+}
+
+void TestCombinationBox::verdictLongBeforeTheTable()
+{
+    QFETCH(QString, formula);
+    QFETCH(QString, verdict);
+    ShowFor(*box, formula.toStdString());
+    const auto *label = box->findChild<QLabel *>(QStringLiteral("Progress"));
+    QTRY_VERIFY_WITH_TIMEOUT(label->text().endsWith(verdict), 10000);
+    QVERIFY(label->text().startsWith(QStringLiteral("Rows done: ")));
+    QVERIFY(Model(*box).ComputedRows() < Model(*box).Engine()->RowCount());
+}
+
+void TestCombinationBox::firstFalseRowButton_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<qint64>("firstFalse"); // -1: none
+    QTest::newRow("last row") << "a|b|c|d" << qint64(15);
+    QTest::newRow("a middle row") << "a>(b&c)" << qint64(1);
+    QTest::newRow("tautology") << "a|!a" << qint64(-1);
+    QTest::newRow("far in a huge table") << QString::fromStdString(Joined(40, '|')) << (qint64(1) << 40) - 1;
+}
+
+// Enabled once the first false row is in the list; it makes that row the
+// current one and brings it into view.
+void TestCombinationBox::firstFalseRowButton()
+{
+    QFETCH(QString, formula);
+    QFETCH(qint64, firstFalse);
+    ShowFor(*box, formula.toStdString());
+    QTRY_VERIFY_WITH_TIMEOUT(box->Verdict().has_value(), 10000);
+    const qint64 total = static_cast<qint64>(Model(*box).Engine()->RowCount());
+    if (firstFalse < 0 || total > (qint64(1) << 32)) { // none, or not reached for a long while
+        QTest::qWait(50);
+        QVERIFY(!box->FirstFalseBtn()->isEnabled());
+        return;
+    }
+    QVERIFY(WaitForWholeTable(*box));
+    QTRY_VERIFY(box->FirstFalseBtn()->isEnabled());
+    QTest::mouseClick(box->FirstFalseBtn(), Qt::LeftButton);
+    QCOMPARE(box->ResultList()->CurrentRow(), std::optional<std::uint64_t>(firstFalse));
+    QVERIFY(Model(*box).PageRow(static_cast<std::uint64_t>(firstFalse)).has_value());
+}
+
+// Closing the window ends a solver that is still at work.
+void TestCombinationBox::closingStopsTheSolver()
+{
+    ShowFor(*box, UncountableFormula());
+    QVERIFY(box->Judging());
+    box->Close1()->trigger();
+    QVERIFY(!box->Judging());
+    QVERIFY(!box->Verdict());
+    QTest::qWait(20); // an answer posted before the close is dropped
+    QVERIFY(!box->Verdict());
 }
 
 void TestCombinationBox::evaluatorFailureGivesColumnsAndNoRows_data()
