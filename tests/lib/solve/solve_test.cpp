@@ -67,7 +67,7 @@ TEST(Solve, EveryMethodAgreesWithTheTable)
     const std::uint64_t seed = TestSeed();
     std::printf("seed %llu (ZORVANE_SEED repeats it)\n", static_cast<unsigned long long>(seed));
     RandomFormula random(seed);
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < 2000; ++i) {
         const std::string text = RandomText(random);
         const TableEngine table(text, VariableList(text));
         const std::vector<bool> values = Walk(table);
@@ -97,7 +97,7 @@ TEST(Solve, EveryMethodComparesAsTheTable)
     const std::uint64_t seed = TestSeed();
     std::printf("seed %llu (ZORVANE_SEED repeats it)\n", static_cast<unsigned long long>(seed));
     RandomFormula random(seed);
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < 2000; ++i) {
         const std::string first = RandomText(random);
         // Half of the pairs are near-copies, so that equivalence and
         // implication come up too.
