@@ -94,6 +94,7 @@ void TCompareBox::createFormulas()
     FirstEdit = new QLineEdit(Latin1(firstFormula_), this);
     FirstEdit->setObjectName(QStringLiteral("FirstEdit"));
     FirstEdit->setReadOnly(true);
+    FirstEdit->setCursorPosition(0); // its beginning in view
     FirstEdit->setFocusPolicy(Qt::ClickFocus);
     SecondEdit = new QLineEdit(this);
     SecondEdit->setObjectName(QStringLiteral("SecondEdit"));

@@ -93,7 +93,8 @@ private slots:
     void putIntoSpecificSet();
 
 private:
-    // A dialog of its own (no modal loop), shown, comparing FIRST with SECOND.
+    // A dialog of its own (no modal loop), shown, comparing FIRST with SECOND
+    // through Enter.
     std::unique_ptr<TCompareBox> Compared(const QString &first, const QString &second);
     TCompareBox *OpenBox() const { return window->findChild<TCompareBox *>(); }
 
@@ -125,7 +126,7 @@ std::unique_ptr<TCompareBox> TestCompareDialog::Compared(const QString &first, c
                                              Dialogs::FileDialog{QStringLiteral("Load"), FormulaFilter, QStringLiteral("zvf")});
     box->show();
     box->SecondEdit->setText(second);
-    box->compareBtn->click();
+    QTest::keyClick(box->SecondEdit, Qt::Key_Return); // Compare is the default button
     return box;
 }
 
