@@ -1,9 +1,8 @@
-// SAT with CaDiCaL on a Tseitin encoding of the compiled program: SAT
-// variable i + 1 is list variable i, one more is constant true (an operand
-// that is no variable), and each binary step gets a gate variable. Questions
-// are asked incrementally under assumptions; the stop flag reaches the solver
-// through its terminator.
+// SAT with CaDiCaL on the Tseitin encoding of the compiled program (see
+// tseitin.h). Questions are asked incrementally under assumptions; the stop
+// flag reaches the solver through its terminator.
 #include "methods.h"
+#include "tseitin.h"
 
 #include <cadical.hpp>
 
@@ -25,52 +24,32 @@ private:
 class Encoding {
 public:
     Encoding(int variables, const Limits &limits)
-        : n_(variables), limits_(limits), stopFlag_(limits.stop), next_(variables + 2)
+        : n_(variables), limits_(limits), stopFlag_(limits.stop), encoder_(variables)
     {
         solver_.set("quiet", 1);
         solver_.connect_terminator(&stopFlag_);
         solver_.reserve(n_ + 1);
-        Clause({True()});
+        Flush();
     }
     ~Encoding() { solver_.disconnect_terminator(); }
     Encoding(const Encoding &) = delete;
     Encoding &operator=(const Encoding &) = delete;
 
-    int True() const { return n_ + 1; }
-    int Variable(int i) const { return i + 1; }
+    int Variable(int i) const { return encoder_.Variable(i); }
 
     // The literal that is true exactly on the rows where the table is true.
     int Add(const TableEngine &table)
     {
-        const std::vector<Op> &program = table.Formula().Program();
-        const std::vector<int> &loads = table.LoadVariables();
-        std::vector<int> stack;
-        for (std::size_t i = 0; i < program.size(); ++i) {
-            const OpCode code = program[i].code;
-            if (code == OpCode::Load) {
-                stack.push_back(loads[i] < 0 ? True() : Variable(loads[i]));
-            } else if (code == OpCode::Not) {
-                stack.back() = -stack.back();
-            } else {
-                const int right = stack.back();
-                stack.pop_back();
-                stack.back() = Gate(code, stack.back(), right);
-            }
-        }
-        return stack.back();
+        const int literal = encoder_.Add(table);
+        Flush();
+        return literal;
     }
 
     // A new literal G with G == (A op B).
     int Gate(OpCode code, int a, int b)
     {
-        const int g = next_++;
-        switch (code) {
-        case OpCode::And: Clause({-g, a}), Clause({-g, b}), Clause({g, -a, -b}); break;
-        case OpCode::Or: Clause({g, -a}), Clause({g, -b}), Clause({-g, a, b}); break;
-        case OpCode::Implies: Clause({g, a}), Clause({g, -b}), Clause({-g, -a, b}); break;
-        case OpCode::Xor: Xor(g, a, b); break;
-        default: Xor(-g, a, b); break; // equivalence: the negated exclusive or
-        }
+        const int g = encoder_.Gate(code, a, b);
+        Flush();
         return g;
     }
 
@@ -128,21 +107,17 @@ public:
     }
 
 private:
-    void Clause(std::initializer_list<int> literals)
+    // Hands the encoder's new clauses to the solver.
+    void Flush()
     {
-        for (int literal : literals) solver_.add(literal);
-        solver_.add(0);
-    }
-    void Xor(int g, int a, int b)
-    {
-        Clause({-g, a, b}), Clause({-g, -a, -b}), Clause({g, -a, b}), Clause({g, a, -b});
+        for (int literal : encoder_.TakeClauses()) solver_.add(literal);
     }
 
     int n_;
     const Limits &limits_;
     StopFlag stopFlag_;
+    TseitinEncoder encoder_;
     CaDiCaL::Solver solver_;
-    int next_;
 };
 
 Relation RelationOf(bool firstOnly, bool secondOnly)
