@@ -2,6 +2,7 @@
 
 #include "files/formula_file.h"
 #include "formula/alphabet.h"
+#include "form_commands.h"
 #include "formula/valuation.h"
 #include "long_work.h"
 #include "solve_commands.h"
@@ -37,6 +38,10 @@ constexpr const char *Usage =
     "  satisfy FORMULA [--all] [--limit N]\n"
     "                             the first true row, or every one up to N (default\n"
     "                             1000, 0 for no limit), or \"unsatisfiable\"\n"
+    "  normal FORMULA --dnf|--cnf|--nnf\n"
+    "                             the canonical disjunctive or conjunctive form (up to\n"
+    "                             20 variables), or the negation normal form\n"
+    "  dimacs FORMULA             the formula as a CNF for SAT solvers (DIMACS)\n"
     "\n"
     "Options:\n"
     "  -f FILE     read the (first) formula from a .zvf file\n"
@@ -63,6 +68,7 @@ struct Call {
     std::optional<std::string> secondFile;
     std::optional<std::string> outputFile;
     std::vector<std::string> operands; // after the formulas
+    std::optional<NormalForm> normalForm; // normal --dnf, --cnf or --nnf
     bool all = false;                  // satisfy --all
     std::uint64_t limit = 1000;        // satisfy --limit
 };
@@ -102,6 +108,9 @@ std::vector<std::string> ParseOptions(const std::vector<std::string> &args, Call
             slot = args[++i];
         } else if (!optionsEnded && a == "--all") {
             call.all = true;
+        } else if (!optionsEnded && (a == "--dnf" || a == "--cnf" || a == "--nnf")) {
+            if (call.normalForm) throw UsageError{"one of --dnf, --cnf and --nnf"};
+            call.normalForm = a == "--dnf" ? NormalForm::Dnf : a == "--cnf" ? NormalForm::Cnf : NormalForm::Nnf;
         } else if (!optionsEnded && a.size() > 1 && a[0] == '-') {
             throw UsageError{"unknown option: " + a};
         } else {
@@ -119,6 +128,8 @@ void CheckOptions(const Call &call, const std::vector<std::string> &args)
     if (call.secondFile && call.command != "compare") throw UsageError{"-g goes with compare"};
     if ((call.all || given("--limit")) && call.command != "satisfy")
         throw UsageError{std::string(call.all ? "--all" : "--limit") + " goes with satisfy"};
+    if (call.normalForm.has_value() != (call.command == "normal"))
+        throw UsageError{call.normalForm ? "--dnf, --cnf and --nnf go with normal" : "normal needs --dnf, --cnf or --nnf"};
 }
 
 Call Parse(const std::vector<std::string> &args)
@@ -127,7 +138,7 @@ Call Parse(const std::vector<std::string> &args)
     if (args.empty()) throw UsageError{"no command given"};
     call.command = args[0];
     static const std::vector<std::string> commands = {"check", "vars", "eval", "table", "verdict", "compare",
-                                                      "satisfy"};
+                                                      "satisfy", "normal", "dimacs"};
     if (std::find(commands.begin(), commands.end(), call.command) == commands.end())
         throw UsageError{"unknown command: " + call.command};
     std::vector<std::string> positional = ParseOptions(args, call);
@@ -342,6 +353,8 @@ int Run(const Call &call, std::FILE *out, std::FILE *err, const FreeSpaceQuery &
     }
     if (VariableList(formula).empty()) throw Failure{NoSymbolsMessage};
     if (call.command == "satisfy") return SatisfyCommand(formula, call.all, call.limit, out, err);
+    if (call.command == "normal") return NormalCommand(formula, *call.normalForm, out, err);
+    if (call.command == "dimacs") return DimacsCommand(formula, out, err);
     return VerdictCommand(formula, out, err);
 }
 

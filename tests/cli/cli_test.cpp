@@ -154,6 +154,20 @@ TEST_F(CliTest, Commands)
         {{"satisfy", "--all", "a|b", "--limit", "2"}, 0, "a=1 b=1\na=1 b=0\n", ""},
         {{"satisfy", "a|b", "--all", "--limit", "0"}, 0, "a=1 b=1\na=1 b=0\na=0 b=1\n", ""},
         {{"satisfy", "(a"}, 1, "", ") expected but \0 found at position 3\n"s},
+        {{"normal", "a>b", "--dnf"}, 0, "a&b|!a&b|!a&!b\n", ""},
+        {{"normal", "--cnf", "a=b"}, 0, "(!a|b)&(a|!b)\n", ""},
+        {{"normal", "--nnf", "!(a>b=c)"}, 0, "a&(b&!c|!b&c)\n", ""},
+        {{"normal", "--nnf", "a|!a"}, 0, "a|!a\n", ""},
+        {{"normal", "--dnf", "(a"}, 1, "", ") expected but \0 found at position 3\n"s},
+        {{"normal", "--dnf", "a+b+c+d+e+f+g+h+i+j+k+l+m+n+o+p+q+r+s+t+u"}, 1, "",
+         "Canonical forms are written for up to 20 variables; this formula has 21.\n"},
+        {{"normal", "--nnf", "a+b+c+d+e+f+g+h+i+j+k+l+m+n+o+p+q+r+s+t+u+v+w+x+y+z+A+B+C+D+E+F+G"}, 1, "",
+         "The negation normal form would be 40802189302 characters long; it is written up to 16777216 characters.\n"},
+        {{"dimacs", "a&b|!c"}, 0,
+         "c variable 1 is a\nc variable 2 is b\nc variable 3 is c\nc variable 4 is constant true\n"
+         "c variables 5 to 6 are the formula's operations\np cnf 6 8\n4 0\n-5 1 0\n-5 2 0\n5 -1 -2 0\n"
+         "6 -5 0\n6 3 0\n-6 5 -3 0\n6 0\n", ""},
+        {{"dimacs", "()"}, 1, "", "There are no symbols defined in your formula!\n"},
         {{"--version"}, 0, "zorvane-cli 1.0.0\n", ""},
     };
     for (const Row &row : rows) {
@@ -171,6 +185,7 @@ TEST_F(CliTest, WrongCallsPrintUsageAndExitTwo)
         {"eval", "a", "ab=1"}, {"table", "a", "-o"}, {"check", "a", "b"}, {"vars", "a", "-o", "f"},
         {"eval", "-a"}, {"compare", "a"}, {"compare", "a", "b", "c"}, {"satisfy", "a", "--limit", "x"},
         {"satisfy", "a", "--limit"}, {"verdict", "a", "--all"}, {"table", "a", "-g", "f"}, {"check", "a", "--limit", "3"},
+        {"normal", "a"}, {"normal", "a", "--dnf", "--cnf"}, {"dimacs", "a", "--nnf"},
     };
     for (const auto &args : calls) {
         const Result r = Cli(args);

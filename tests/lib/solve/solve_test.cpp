@@ -1,9 +1,11 @@
 #include "formula/alphabet.h"
 #include "random_formula.h"
+#include "solve/dimacs.h"
 #include "solve/solve.h"
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -266,4 +268,88 @@ TEST(Solve, RowTextAndUnion)
     EXPECT_EQ(Solve::RowText(table, 6), "a=0 b=0 c=1");
     EXPECT_EQ(Solve::UnionOfVariables("bac", "cdab"), "bacd");
     EXPECT_EQ(Solve::UnionOfVariables("", "x"), "x");
+}
+
+namespace {
+
+struct Cnf {
+    int variables = 0;
+    std::vector<std::vector<int>> clauses;
+    std::string names; // variable i + 1 is names[i], from the comment lines
+};
+
+Cnf ParseDimacs(const std::string &text)
+{
+    Cnf cnf;
+    std::istringstream in(text);
+    std::string line;
+    std::size_t declared = 0;
+    while (std::getline(in, line)) {
+        if (line.rfind("c variable ", 0) == 0 && line.find(" is ") != std::string::npos
+            && line.find("constant") == std::string::npos)
+            cnf.names += line.back();
+        if (line.empty() || line[0] == 'c') continue;
+        std::istringstream words(line);
+        if (line[0] == 'p') {
+            std::string p, kind;
+            words >> p >> kind >> cnf.variables >> declared;
+            continue;
+        }
+        std::vector<int> clause;
+        for (int literal; words >> literal && literal != 0;) clause.push_back(literal);
+        cnf.clauses.push_back(clause);
+    }
+    EXPECT_EQ(cnf.clauses.size(), declared);
+    return cnf;
+}
+
+// Whether the clauses hold with the first variables as in ROW: a Tseitin
+// encoding fixes every other variable by unit propagation alone, so a
+// conflict-free fixpoint is a model.
+bool HoldsInRow(const Cnf &cnf, int n, std::uint64_t row)
+{
+    std::vector<int> value(static_cast<std::size_t>(cnf.variables) + 1, 0); // 1 true, -1 false, 0 open
+    for (int i = 0; i < n; ++i) value[static_cast<std::size_t>(i) + 1] = ((row >> (n - 1 - i)) & 1) ? -1 : 1;
+    const auto of = [&](int literal) { return literal > 0 ? value[literal] : -value[-literal]; };
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const std::vector<int> &clause : cnf.clauses) {
+            int open = 0, last = 0;
+            bool satisfied = false;
+            for (int literal : clause) {
+                satisfied = satisfied || of(literal) == 1;
+                if (of(literal) == 0) ++open, last = literal;
+            }
+            if (satisfied) continue;
+            if (open == 0) return false;
+            if (open == 1) {
+                value[static_cast<std::size_t>(std::abs(last))] = last > 0 ? 1 : -1;
+                changed = true;
+            }
+        }
+    }
+    return std::find(value.begin() + 1, value.end(), 0) == value.end();
+}
+
+} // namespace
+
+// The DIMACS text names the formula's variables first, in list order, and
+// holds in exactly the rows where the formula is true.
+TEST(Dimacs, HoldsWhereTheFormulaIsTrue)
+{
+    const std::uint64_t seed = TestSeed();
+    std::printf("seed %llu (ZORVANE_SEED repeats it)\n", static_cast<unsigned long long>(seed));
+    RandomFormula random(seed);
+    for (int i = 0; i < 500; ++i) {
+        const std::string text = random.Pick(2) ? random.WellFormed(1 + static_cast<int>(random.Pick(8)), 5)
+                                                : random.Any(1 + static_cast<int>(random.Pick(8)));
+        const TableEngine table(text, VariableList(text));
+        if (!table.Ok()) continue;
+        SCOPED_TRACE(text);
+        const Cnf cnf = ParseDimacs(DimacsText(table));
+        EXPECT_EQ(cnf.names, table.VariableList());
+        const std::vector<bool> values = Walk(table);
+        for (std::uint64_t row = 0; row < values.size(); ++row)
+            ASSERT_EQ(HoldsInRow(cnf, table.VariableCount(), row), values[row]) << "row " << row;
+    }
 }

@@ -1,0 +1,59 @@
+#include "form_commands.h"
+
+#include "formula/alphabet.h"
+#include "solve/dimacs.h"
+#include "writers/normal_forms.h"
+
+#include <string_view>
+
+namespace {
+
+void Print(std::FILE *to, std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), to);
+    std::fputc('\n', to);
+}
+
+// The message of a formula that fails to compile, or nothing.
+bool Failed(const TableEngine &table, std::FILE *err)
+{
+    if (table.Ok()) return false;
+    Print(err, table.Error());
+    return true;
+}
+
+} // namespace
+
+int NormalCommand(const std::string &formula, NormalForm form, std::FILE *out, std::FILE *err)
+{
+    const TableEngine table(formula, VariableList(formula));
+    if (Failed(table, err)) return 1;
+    if (form == NormalForm::Nnf) {
+        std::uint64_t length = 0;
+        const std::optional<std::string> text = NegationNormalForm(table, &length);
+        if (!text) {
+            Print(err, "The negation normal form would be " + std::to_string(length)
+                           + " characters long; it is written up to " + std::to_string(MaxNormalFormLength)
+                           + " characters.");
+            return 1;
+        }
+        Print(out, *text);
+        return 0;
+    }
+    if (table.VariableCount() > MaxCanonicalVariables) {
+        Print(err, "Canonical forms are written for up to " + std::to_string(MaxCanonicalVariables)
+                       + " variables; this formula has " + std::to_string(table.VariableCount()) + ".");
+        return 1;
+    }
+    Print(out, form == NormalForm::Dnf ? CanonicalDnf(table) : CanonicalCnf(table));
+    return 0;
+}
+
+int DimacsCommand(const std::string &formula, std::FILE *out, std::FILE *err)
+{
+    const TableEngine table(formula, VariableList(formula));
+    if (Failed(table, err)) return 1;
+    const std::string text = DimacsText(table);
+    std::fwrite(text.data(), 1, text.size(), out);
+    return 0;
+}
