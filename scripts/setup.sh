@@ -7,7 +7,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config python3
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcadical-dev libbdd-dev python3-sympy
+  libcadical-dev libbdd-dev python3-sympy qt6-svg-dev
   fonts-liberation
   xvfb xauth xdotool x11-utils imagemagick openbox
   clang libclang-rt-14-dev
