@@ -19,7 +19,9 @@ if ! python3 -c 'import sympy' 2>/dev/null; then
     $SUDO apt-get install -y -qq --no-install-recommends python3-sympy >/dev/null; }
 fi
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORVANE_BENCH=ON >/dev/null
-cmake --build "$BUILD" -j"$(nproc)" --target solve_bench zorvane-cli >/dev/null
+if ! log=$(cmake --build "$BUILD" -j"$(nproc)" --target solve_bench zorvane-cli 2>&1); then
+  echo "$log" | tail -n 20 >&2; exit 1
+fi
 BIN="$BUILD/bin"
 OUT="$(mktemp -d)"
 trap 'rm -rf "$OUT"' EXIT
