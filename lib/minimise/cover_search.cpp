@@ -1,0 +1,344 @@
+// A cheapest cover of the true rows by prime implicants. Essential primes
+// (the only prime of some row) are taken first; the rows left and the other
+// primes form a matrix solved by branch and bound: at each node essential
+// columns, row dominance (a row whose columns include another's is covered
+// anyway) and column dominance (a column whose rows another column has, at
+// no more cost, is dropped) until nothing changes; the lower bound adds the
+// cheapest column of each row in a set of rows that share no column; the
+// branch is on the row with the fewest columns. A greedy cover, made
+// irredundant, is the first bound.
+#include "internal.h"
+
+#include <algorithm>
+#include <bit>
+#include <limits>
+#include <numeric>
+
+namespace Minimise::Detail {
+
+namespace {
+
+class Bitset {
+public:
+    Bitset() = default;
+    explicit Bitset(std::size_t size) : words_((size + 63) / 64) {}
+
+    void Set(std::size_t i) { words_[i / 64] |= std::uint64_t{1} << (i % 64); }
+    void Reset(std::size_t i) { words_[i / 64] &= ~(std::uint64_t{1} << (i % 64)); }
+    bool Test(std::size_t i) const { return (words_[i / 64] >> (i % 64)) & 1; }
+    bool Any() const
+    {
+        return std::any_of(words_.begin(), words_.end(), [](std::uint64_t w) { return w != 0; });
+    }
+    std::size_t Count() const
+    {
+        std::size_t count = 0;
+        for (std::uint64_t w : words_) count += static_cast<std::size_t>(std::popcount(w));
+        return count;
+    }
+    bool Intersects(const Bitset &other) const
+    {
+        for (std::size_t i = 0; i < words_.size(); ++i)
+            if (words_[i] & other.words_[i]) return true;
+        return false;
+    }
+    bool SubsetOf(const Bitset &other) const
+    {
+        for (std::size_t i = 0; i < words_.size(); ++i)
+            if (words_[i] & ~other.words_[i]) return false;
+        return true;
+    }
+    bool operator==(const Bitset &) const = default;
+    Bitset operator&(const Bitset &other) const
+    {
+        Bitset out = *this;
+        for (std::size_t i = 0; i < words_.size(); ++i) out.words_[i] &= other.words_[i];
+        return out;
+    }
+    Bitset &operator|=(const Bitset &other)
+    {
+        for (std::size_t i = 0; i < words_.size(); ++i) words_[i] |= other.words_[i];
+        return *this;
+    }
+    void AndNot(const Bitset &other)
+    {
+        for (std::size_t i = 0; i < words_.size(); ++i) words_[i] &= ~other.words_[i];
+    }
+    std::vector<int> Members() const
+    {
+        std::vector<int> out;
+        for (std::size_t i = 0; i < words_.size(); ++i)
+            for (std::uint64_t w = words_[i]; w; w &= w - 1)
+                out.push_back(static_cast<int>(i * 64 + static_cast<std::size_t>(std::countr_zero(w))));
+        return out;
+    }
+
+private:
+    std::vector<std::uint64_t> words_;
+};
+
+struct Matrix {
+    std::vector<Bitset> rowColumns; // per row, the columns that cover it
+    std::vector<Bitset> columnRows; // per column, the rows it covers
+    std::vector<std::uint64_t> cost;
+};
+
+struct Node {
+    Bitset rows, columns; // still to cover, still allowed
+    std::vector<int> chosen;
+    std::uint64_t cost = 0;
+};
+
+class Search {
+public:
+    Search(const Matrix &matrix, Budget &budget) : m_(matrix), budget_(budget) {}
+
+    // The cheapest cover; GiveUp when the budget runs out (Best() then holds
+    // the best one found).
+    void Run()
+    {
+        Node root;
+        root.rows = Bitset(m_.rowColumns.size());
+        root.columns = Bitset(m_.columnRows.size());
+        for (std::size_t r = 0; r < m_.rowColumns.size(); ++r) root.rows.Set(r);
+        for (std::size_t c = 0; c < m_.columnRows.size(); ++c) root.columns.Set(c);
+        Greedy(root);
+        Branch(std::move(root));
+    }
+    const std::vector<int> &Best() const { return best_; }
+
+private:
+    void Choose(Node &node, int c) const
+    {
+        node.chosen.push_back(c);
+        node.cost += m_.cost[static_cast<std::size_t>(c)];
+        node.columns.Reset(static_cast<std::size_t>(c));
+        node.rows.AndNot(m_.columnRows[static_cast<std::size_t>(c)]);
+    }
+
+    void Greedy(Node node)
+    {
+        const Bitset all = node.rows;
+        while (node.rows.Any()) {
+            int pick = -1;
+            std::size_t most = 0;
+            for (int c : node.columns.Members()) {
+                const std::size_t covers = (m_.columnRows[static_cast<std::size_t>(c)] & node.rows).Count();
+                if (covers > most || (covers == most && covers > 0 && m_.cost[static_cast<std::size_t>(c)] < m_.cost[static_cast<std::size_t>(pick)]))
+                    pick = c, most = covers;
+            }
+            Choose(node, pick);
+        }
+        std::vector<int> kept = node.chosen;
+        for (std::size_t i = kept.size(); i-- > 0;) {
+            Bitset others(m_.rowColumns.size());
+            for (std::size_t j = 0; j < kept.size(); ++j)
+                if (j != i) others |= m_.columnRows[static_cast<std::size_t>(kept[j])];
+            if (all.SubsetOf(others)) kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        best_ = kept;
+        bestCost_ = 0;
+        for (int c : kept) bestCost_ += m_.cost[static_cast<std::size_t>(c)];
+    }
+
+    // The rows still to cover with their allowed columns, fewest first.
+    std::vector<std::pair<int, Bitset>> LiveRows(const Node &node) const
+    {
+        std::vector<std::pair<int, Bitset>> rows;
+        for (int r : node.rows.Members()) rows.emplace_back(r, m_.rowColumns[static_cast<std::size_t>(r)] & node.columns);
+        std::stable_sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.second.Count() < b.second.Count(); });
+        return rows;
+    }
+
+    // Takes the columns that alone cover a row; false when a row has none.
+    bool TakeEssentials(Node &node, bool &changed) const
+    {
+        for (bool again = true; again;) {
+            again = false;
+            for (int r : node.rows.Members()) {
+                if (!node.rows.Test(static_cast<std::size_t>(r))) continue; // covered meanwhile
+                const Bitset allowed = m_.rowColumns[static_cast<std::size_t>(r)] & node.columns;
+                const std::size_t count = allowed.Count();
+                if (count == 0) return false;
+                if (count == 1) {
+                    Choose(node, allowed.Members()[0]);
+                    again = changed = true;
+                }
+            }
+        }
+        return true;
+    }
+
+    void DropDominatedRows(Node &node, bool &changed)
+    {
+        const auto rows = LiveRows(node);
+        std::vector<bool> gone(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (gone[i]) continue;
+            if (budget_.Expired()) throw GiveUp();
+            for (std::size_t j = i + 1; j < rows.size(); ++j)
+                if (!gone[j] && rows[i].second.SubsetOf(rows[j].second)) {
+                    gone[j] = changed = true;
+                    node.rows.Reset(static_cast<std::size_t>(rows[j].first));
+                }
+        }
+    }
+
+    void DropDominatedColumns(Node &node, bool &changed)
+    {
+        std::vector<std::pair<int, Bitset>> columns;
+        for (int c : node.columns.Members()) {
+            Bitset rows = m_.columnRows[static_cast<std::size_t>(c)] & node.rows;
+            if (rows.Any()) {
+                columns.emplace_back(c, std::move(rows));
+            } else {
+                node.columns.Reset(static_cast<std::size_t>(c));
+                changed = true;
+            }
+        }
+        std::stable_sort(columns.begin(), columns.end(), [](const auto &a, const auto &b) { return a.second.Count() > b.second.Count(); });
+        std::vector<bool> gone(columns.size());
+        for (std::size_t j = 0; j < columns.size(); ++j) {
+            if (budget_.Expired()) throw GiveUp();
+            const std::uint64_t cost = m_.cost[static_cast<std::size_t>(columns[j].first)];
+            for (std::size_t k = 0; k < columns.size() && !gone[j]; ++k) {
+                if (k == j || gone[k] || m_.cost[static_cast<std::size_t>(columns[k].first)] > cost) continue;
+                if (!columns[j].second.SubsetOf(columns[k].second)) continue;
+                // Of two equal columns at equal cost, the later one goes.
+                if (k > j && m_.cost[static_cast<std::size_t>(columns[k].first)] == cost && columns[j].second == columns[k].second) continue;
+                gone[j] = changed = true;
+                node.columns.Reset(static_cast<std::size_t>(columns[j].first));
+            }
+        }
+    }
+
+    bool Reduce(Node &node)
+    {
+        for (bool changed = true; changed;) {
+            changed = false;
+            if (!TakeEssentials(node, changed)) return false;
+            DropDominatedRows(node, changed);
+            DropDominatedColumns(node, changed);
+        }
+        return true;
+    }
+
+    // The cheapest column of each row in a set of rows that share no column.
+    std::uint64_t LowerBound(const std::vector<std::pair<int, Bitset>> &rows) const
+    {
+        if (rows.empty()) return 0;
+        Bitset used(m_.columnRows.size());
+        std::uint64_t bound = 0;
+        for (const auto &[r, allowed] : rows) {
+            if (allowed.Intersects(used)) continue;
+            std::uint64_t cheapest = std::numeric_limits<std::uint64_t>::max();
+            for (int c : allowed.Members()) cheapest = std::min(cheapest, m_.cost[static_cast<std::size_t>(c)]);
+            bound += cheapest;
+            used |= allowed;
+        }
+        return bound;
+    }
+
+    void Branch(Node node)
+    {
+        if (budget_.Expired()) throw GiveUp();
+        if (!Reduce(node)) return;
+        if (!node.rows.Any()) {
+            if (node.cost < bestCost_) best_ = node.chosen, bestCost_ = node.cost;
+            return;
+        }
+        const auto rows = LiveRows(node);
+        if (node.cost + LowerBound(rows) >= bestCost_) return;
+        std::vector<int> options = rows.front().second.Members();
+        std::vector<std::size_t> covers;
+        for (int c : options) covers.push_back((m_.columnRows[static_cast<std::size_t>(c)] & node.rows).Count());
+        std::vector<std::size_t> order(options.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return covers[a] > covers[b]; });
+        for (std::size_t i : order) {
+            Node child = node;
+            Choose(child, options[i]);
+            Branch(std::move(child));
+            node.columns.Reset(static_cast<std::size_t>(options[i]));
+        }
+    }
+
+    const Matrix &m_;
+    Budget &budget_;
+    std::vector<int> best_;
+    std::uint64_t bestCost_ = std::numeric_limits<std::uint64_t>::max();
+};
+
+constexpr std::uint32_t Many = std::numeric_limits<std::uint32_t>::max();
+
+// Per row: 0 for a row that needs no cover, else 1 + the only prime that
+// covers it, or Many.
+std::vector<std::uint32_t> Owners(const Function &f, const std::vector<Term> &primes, Budget &budget)
+{
+    std::vector<std::uint32_t> owner(f.Rows(), 0);
+    for (std::uint32_t p = 0; p < primes.size(); ++p) {
+        if (budget.Expired()) throw GiveUp();
+        EachRow(RowsOf(primes[p], f.n), f.n, [&](std::uint64_t row) { owner[row] = owner[row] == 0 ? p + 1 : Many; });
+    }
+    return owner;
+}
+
+} // namespace
+
+Solution MinimumCover(const Function &f, const std::vector<Term> &primes, Budget &budget)
+{
+    std::vector<std::uint32_t> owner = Owners(f, primes, budget);
+    std::vector<bool> essential(primes.size());
+    for (std::uint32_t o : owner)
+        if (o != 0 && o != Many) essential[o - 1] = true;
+    Solution solution;
+    for (std::size_t p = 0; p < primes.size(); ++p)
+        if (essential[p]) {
+            solution.terms.push_back(primes[p]);
+            EachRow(RowsOf(primes[p], f.n), f.n, [&](std::uint64_t row) { owner[row] = 0; });
+        }
+    // The rows left, numbered from 1, and for each the other primes' columns.
+    std::uint32_t left = 0;
+    for (std::uint32_t &o : owner)
+        if (o == Many) o = ++left;
+    std::vector<std::vector<int>> rowColumns(left);
+    std::vector<Term> columns;
+    for (std::size_t p = 0; p < primes.size(); ++p) {
+        if (essential[p]) continue;
+        if (budget.Expired()) throw GiveUp();
+        bool used = false;
+        EachRow(RowsOf(primes[p], f.n), f.n, [&](std::uint64_t row) {
+            if (owner[row] == 0) return;
+            rowColumns[owner[row] - 1].push_back(static_cast<int>(columns.size()));
+            used = true;
+        });
+        if (used) columns.push_back(primes[p]);
+    }
+    owner = {};
+    std::sort(rowColumns.begin(), rowColumns.end());
+    rowColumns.erase(std::unique(rowColumns.begin(), rowColumns.end()), rowColumns.end());
+    budget.Report("cover: " + std::to_string(solution.terms.size()) + " essential primes, " + std::to_string(rowColumns.size())
+                  + " rows and " + std::to_string(columns.size()) + " primes left");
+
+    Matrix matrix;
+    matrix.columnRows.assign(columns.size(), Bitset(rowColumns.size()));
+    for (const Term &term : columns) matrix.cost.push_back(Cost(term));
+    for (std::size_t r = 0; r < rowColumns.size(); ++r) {
+        matrix.rowColumns.emplace_back(columns.size());
+        for (int c : rowColumns[r]) {
+            matrix.rowColumns[r].Set(static_cast<std::size_t>(c));
+            matrix.columnRows[static_cast<std::size_t>(c)].Set(r);
+        }
+    }
+    Search search(matrix, budget);
+    solution.proven = true;
+    try {
+        search.Run();
+    } catch (const GiveUp &) {
+        solution.proven = false;
+    }
+    for (int c : search.Best()) solution.terms.push_back(columns[static_cast<std::size_t>(c)]);
+    return solution;
+}
+
+} // namespace Minimise::Detail

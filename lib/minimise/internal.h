@@ -1,0 +1,95 @@
+// The minimiser's own pieces: truth tables as bit vectors in table order,
+// products as sets of rows, the budget that ends a search, and the algorithms
+// (each in its own file) that minimise.cpp puts together.
+#pragma once
+
+#include "minimise.h"
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Minimise::Detail {
+
+// Ends searches: a set stop flag raises Cancelled; Expired tells when the
+// exact method's time is up.
+class Budget {
+public:
+    explicit Budget(const Options &options);
+    void Check() const;
+    bool Expired();
+    bool ExactAllowed() const { return seconds_ > 0; }
+    void Report(const std::string &text) const;
+
+private:
+    const Options &options_;
+    double seconds_;
+    std::chrono::steady_clock::time_point deadline_;
+    unsigned calls_ = 0;
+    bool expired_ = false;
+};
+
+// Raised inside the exact method once the budget is spent or a size cap is hit.
+struct GiveUp {};
+
+// A function of n variables as its table: bit k of the bit vector is row k;
+// max(1, 2^n / 64) words, bits past 2^n zero.
+struct Function {
+    int n = 0;
+    std::vector<std::uint64_t> bits;
+    std::uint64_t Rows() const { return std::uint64_t{1} << n; }
+    bool Test(std::uint64_t row) const { return (bits[row >> 6] >> (row & 63)) & 1; }
+};
+
+// The rows of a product: those k with (k & fixed) == value.
+struct RowCube {
+    std::uint64_t fixed = 0, value = 0;
+};
+RowCube RowsOf(const Term &term, int n);
+// The product of the rows (k & fixed) == value, the inverse of RowsOf.
+Term TermOf(std::uint64_t fixed, std::uint64_t value, int n);
+
+// Every row of the product, in increasing order.
+template <class Visit>
+void EachRow(const RowCube &cube, int n, Visit visit)
+{
+    const std::uint64_t free = ~cube.fixed & ((std::uint64_t{1} << n) - 1);
+    std::uint64_t s = 0;
+    do {
+        visit(cube.value | s);
+        s = (s - free) & free;
+    } while (s != 0);
+}
+
+// Whether every row of the product is true in F.
+bool Inside(const Term &term, const Function &f);
+
+// Fewest products first, then fewest literals.
+std::uint64_t Cost(const std::vector<Term> &terms);
+inline std::uint64_t Cost(const Term &term) { return (std::uint64_t{1} << 32) + static_cast<unsigned>(term.Literals()); }
+
+// The prime implicants of F (not constant), sorted; GiveUp past CAP primes.
+std::vector<Term> Primes(const Function &f, Budget &budget, std::size_t cap);
+
+struct Solution {
+    std::vector<Term> terms;
+    bool proven = false;
+};
+// A cheapest set of PRIMES covering F by branch and bound; when the budget
+// runs out, the best cover found so far, not proven.
+Solution MinimumCover(const Function &f, const std::vector<Term> &primes, Budget &budget);
+
+// An irredundant cover of F (Minato-Morreale), quick and fairly small.
+std::vector<Term> IrredundantCover(const Function &f, Budget &budget);
+// COVER of F made smaller by expand, irredundant and reduce in turn, until a
+// round gains nothing.
+std::vector<Term> Improve(const Function &f, std::vector<Term> cover, Budget &budget);
+
+// A cover of the table's function (or of its complement) from the formula's
+// structure, any number of variables: expanded against the other side and
+// made irredundant. Raises TooLarge past MaxStructuralTerms products.
+std::vector<Term> StructuralCover(const TableEngine &table, bool complement, Budget &budget);
+
+} // namespace Minimise::Detail

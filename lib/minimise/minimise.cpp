@@ -1,0 +1,172 @@
+// The minimiser's entry points: the choice of method by size, the form
+// (a product of sums is the complement's sum of products, negated), the
+// check against the formula, and the text.
+#include "minimise.h"
+
+#include "internal.h"
+#include "solve/solve.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace Minimise {
+
+int Term::Literals() const { return std::popcount(mask); }
+
+int Cover::Literals() const
+{
+    int literals = 0;
+    for (const Term &term : terms) literals += term.Literals();
+    return literals;
+}
+
+namespace {
+
+using namespace Detail;
+
+// The prime implicants kept at most, for the exact method.
+constexpr std::size_t MaxPrimes = 1 << 17;
+
+Function TableOf(const TableEngine &table, bool complement)
+{
+    Function f;
+    f.n = table.VariableCount();
+    f.bits.assign(std::max<std::uint64_t>(1, f.Rows() / 64), 0);
+    table.Compute(0, f.Rows(), f.bits.data());
+    if (complement) {
+        for (std::uint64_t &w : f.bits) w = ~w;
+        if (f.n < 6) f.bits[0] &= (std::uint64_t{1} << f.Rows()) - 1;
+    }
+    return f;
+}
+
+bool IsZero(const Function &f)
+{
+    return std::all_of(f.bits.begin(), f.bits.end(), [](std::uint64_t w) { return w == 0; });
+}
+
+// The products of F: exact within the budget, else the heuristic's.
+Solution FromTable(const Function &f, Budget &budget)
+{
+    Solution solution;
+    if (budget.ExactAllowed()) {
+        try {
+            const std::vector<Term> primes = Primes(f, budget, MaxPrimes);
+            budget.Report("primes: " + std::to_string(primes.size()));
+            solution = MinimumCover(f, primes, budget);
+        } catch (const GiveUp &) {
+            solution = {};
+        }
+    }
+    if (solution.proven) return solution;
+    budget.Report("exact method out of time: heuristic");
+    std::vector<Term> improved = Improve(f, solution.terms.empty() ? IrredundantCover(f, budget) : solution.terms, budget);
+    if (solution.terms.empty() || Cost(improved) < Cost(solution.terms)) solution.terms = std::move(improved);
+    return solution;
+}
+
+// The constant value of the function, if it is one.
+std::optional<bool> Constant(const TableEngine &table, const Options &options)
+{
+    if (table.VariableCount() <= TableVariables) {
+        const Function f = TableOf(table, false);
+        if (IsZero(f)) return false;
+        if (IsZero(TableOf(table, true))) return true;
+        return std::nullopt;
+    }
+    Solve::Limits limits;
+    limits.stop = options.stop;
+    const Solve::Verdict verdict = Solve::Judge(table, limits);
+    if (!verdict.firstTrue) return false;
+    if (!verdict.firstFalse) return true;
+    return std::nullopt;
+}
+
+// Sums are written with the literals the complement's products negate.
+Term Negated(const Term &product) { return {product.mask, product.mask & ~product.positive}; }
+
+// List order, a positive literal before a negative one before none.
+bool ReadingOrder(const Term &a, const Term &b, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        auto rank = [i](const Term &t) { return (t.mask >> i) & 1 ? ((t.positive >> i) & 1 ? 0 : 1) : 2; };
+        if (rank(a) != rank(b)) return rank(a) < rank(b);
+    }
+    return false;
+}
+
+void Verify(const TableEngine &table, const Cover &cover, const Options &options)
+{
+    const TableEngine check(Text(cover, table.VariableList()), table.VariableList());
+    if (!check.Ok()) throw std::logic_error("minimise: the cover's text does not compile: " + check.Error());
+    Solve::Limits limits;
+    limits.stop = options.stop;
+    if (Solve::Compare(table, check, limits).relation != Solve::Relation::Equivalent)
+        throw std::logic_error("minimise: the cover differs from the formula");
+}
+
+Cover Compute(const TableEngine &table, Form form, const Options &options)
+{
+    Cover cover;
+    cover.form = form;
+    cover.constant = Constant(table, options);
+    if (cover.constant) {
+        cover.proven = true;
+        return cover;
+    }
+    Budget budget(options);
+    const bool complement = form == Form::ProductOfSums;
+    if (table.VariableCount() <= TableVariables) {
+        Solution solution = FromTable(TableOf(table, complement), budget);
+        cover.terms = std::move(solution.terms);
+        cover.proven = solution.proven;
+    } else {
+        cover.terms = StructuralCover(table, complement, budget);
+    }
+    if (complement)
+        for (Term &term : cover.terms) term = Negated(term);
+    const int n = table.VariableCount();
+    std::sort(cover.terms.begin(), cover.terms.end(), [n](const Term &a, const Term &b) { return ReadingOrder(a, b, n); });
+    return cover;
+}
+
+} // namespace
+
+Cover Minimal(const TableEngine &table, Form form, const Options &options)
+{
+    try {
+        Cover cover = Compute(table, form, options);
+        Verify(table, cover, options);
+        return cover;
+    } catch (const Solve::Cancelled &) {
+        throw Cancelled();
+    }
+}
+
+std::string Text(const Cover &cover, std::string_view variables)
+{
+    const bool sums = cover.form == Form::ProductOfSums;
+    if (cover.constant) {
+        if (variables.empty()) return *cover.constant ? "!!" : "!";
+        const char v = variables[0];
+        return std::string{v, *cover.constant ? '|' : '&', '!', v};
+    }
+    std::string text;
+    for (const Term &term : cover.terms) {
+        if (!text.empty()) text += sums ? '&' : '|';
+        const bool brackets = sums && cover.terms.size() > 1 && term.Literals() > 1;
+        if (brackets) text += '(';
+        bool first = true;
+        for (std::size_t i = 0; i < variables.size(); ++i) {
+            if (!((term.mask >> i) & 1)) continue;
+            if (!first) text += sums ? '|' : '&';
+            if (!((term.positive >> i) & 1)) text += '!';
+            text += variables[i];
+            first = false;
+        }
+        if (brackets) text += ')';
+    }
+    return text;
+}
+
+} // namespace Minimise
