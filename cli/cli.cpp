@@ -38,6 +38,8 @@ constexpr const char *Usage =
     "  satisfy FORMULA [--all] [--limit N]\n"
     "                             the first true row, or every one up to N (default\n"
     "                             1000, 0 for no limit), or \"unsatisfiable\"\n"
+    "  minimise FORMULA [--pos]   the minimal sum of products (product of sums), whether\n"
+    "                             it is proven minimal, and its size\n"
     "  normal FORMULA --dnf|--cnf|--nnf\n"
     "                             the canonical disjunctive or conjunctive form (up to\n"
     "                             20 variables), or the negation normal form\n"
@@ -69,6 +71,7 @@ struct Call {
     std::optional<std::string> outputFile;
     std::vector<std::string> operands; // after the formulas
     std::optional<NormalForm> normalForm; // normal --dnf, --cnf or --nnf
+    bool productOfSums = false;        // minimise --pos
     bool all = false;                  // satisfy --all
     std::uint64_t limit = 1000;        // satisfy --limit
 };
@@ -108,6 +111,8 @@ std::vector<std::string> ParseOptions(const std::vector<std::string> &args, Call
             slot = args[++i];
         } else if (!optionsEnded && a == "--all") {
             call.all = true;
+        } else if (!optionsEnded && a == "--pos") {
+            call.productOfSums = true;
         } else if (!optionsEnded && (a == "--dnf" || a == "--cnf" || a == "--nnf")) {
             if (call.normalForm) throw UsageError{"one of --dnf, --cnf and --nnf"};
             call.normalForm = a == "--dnf" ? NormalForm::Dnf : a == "--cnf" ? NormalForm::Cnf : NormalForm::Nnf;
@@ -128,6 +133,7 @@ void CheckOptions(const Call &call, const std::vector<std::string> &args)
     if (call.secondFile && call.command != "compare") throw UsageError{"-g goes with compare"};
     if ((call.all || given("--limit")) && call.command != "satisfy")
         throw UsageError{std::string(call.all ? "--all" : "--limit") + " goes with satisfy"};
+    if (call.productOfSums && call.command != "minimise") throw UsageError{"--pos goes with minimise"};
     if (call.normalForm.has_value() != (call.command == "normal"))
         throw UsageError{call.normalForm ? "--dnf, --cnf and --nnf go with normal" : "normal needs --dnf, --cnf or --nnf"};
 }
@@ -138,7 +144,7 @@ Call Parse(const std::vector<std::string> &args)
     if (args.empty()) throw UsageError{"no command given"};
     call.command = args[0];
     static const std::vector<std::string> commands = {"check", "vars", "eval", "table", "verdict", "compare",
-                                                      "satisfy", "normal", "dimacs"};
+                                                      "satisfy", "minimise", "normal", "dimacs"};
     if (std::find(commands.begin(), commands.end(), call.command) == commands.end())
         throw UsageError{"unknown command: " + call.command};
     std::vector<std::string> positional = ParseOptions(args, call);
@@ -353,6 +359,7 @@ int Run(const Call &call, std::FILE *out, std::FILE *err, const FreeSpaceQuery &
     }
     if (VariableList(formula).empty()) throw Failure{NoSymbolsMessage};
     if (call.command == "satisfy") return SatisfyCommand(formula, call.all, call.limit, out, err);
+    if (call.command == "minimise") return MinimiseCommand(formula, call.productOfSums, out, err);
     if (call.command == "normal") return NormalCommand(formula, *call.normalForm, out, err);
     if (call.command == "dimacs") return DimacsCommand(formula, out, err);
     return VerdictCommand(formula, out, err);

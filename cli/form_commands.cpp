@@ -1,6 +1,8 @@
 #include "form_commands.h"
 
 #include "formula/alphabet.h"
+#include "long_work.h"
+#include "minimise/minimise.h"
 #include "solve/dimacs.h"
 #include "writers/normal_forms.h"
 
@@ -23,6 +25,33 @@ bool Failed(const TableEngine &table, std::FILE *err)
 }
 
 } // namespace
+
+int MinimiseCommand(const std::string &formula, bool productOfSums, std::FILE *out, std::FILE *err)
+{
+    const TableEngine table(formula, VariableList(formula));
+    if (Failed(table, err)) return 1;
+    LongWork work(err);
+    Minimise::Options options;
+    options.stop = work.Stop();
+    options.progress = [&work](const std::string &text) { work.Progress(text); };
+    const Minimise::Form form = productOfSums ? Minimise::Form::ProductOfSums : Minimise::Form::SumOfProducts;
+    Minimise::Cover cover;
+    try {
+        cover = Minimise::Minimal(table, form, options);
+    } catch (const Minimise::Cancelled &) {
+        Print(err, InterruptedMessage);
+        return InterruptedExitCode;
+    }
+    Print(out, Minimise::Text(cover, table.VariableList()));
+    Print(out, cover.proven ? "minimal" : "small, not proven minimal");
+    if (cover.constant) {
+        Print(out, "constant");
+    } else {
+        Print(out, std::to_string(cover.terms.size()) + (productOfSums ? " sums, " : " products, ")
+                       + std::to_string(cover.Literals()) + " literals");
+    }
+    return 0;
+}
 
 int NormalCommand(const std::string &formula, NormalForm form, std::FILE *out, std::FILE *err)
 {

@@ -154,6 +154,13 @@ TEST_F(CliTest, Commands)
         {{"satisfy", "--all", "a|b", "--limit", "2"}, 0, "a=1 b=1\na=1 b=0\n", ""},
         {{"satisfy", "a|b", "--all", "--limit", "0"}, 0, "a=1 b=1\na=1 b=0\na=0 b=1\n", ""},
         {{"satisfy", "(a"}, 1, "", ") expected but \0 found at position 3\n"s},
+        {{"minimise", "a&b|a&c|b&c"}, 0, "a&b|a&c|b&c\nminimal\n3 products, 6 literals\n", ""},
+        {{"minimise", "--pos", "a&b|a&c|b&c"}, 0, "(a|b)&(a|c)&(b|c)\nminimal\n3 sums, 6 literals\n", ""},
+        {{"minimise", "a|!a&b"}, 0, "a|b\nminimal\n2 products, 2 literals\n", ""},
+        {{"minimise", "b&!b|a&!a"}, 0, "b&!b\nminimal\nconstant\n", ""},
+        {{"minimise", "--pos", "a b&c"}, 0, "a\nminimal\n1 sums, 1 literals\n", ""}, // the rest is ignored
+        {{"minimise", "(a"}, 1, "", ") expected but \0 found at position 3\n"s},
+        {{"minimise", "&|"}, 1, "", "There are no symbols defined in your formula!\n"},
         {{"normal", "a>b", "--dnf"}, 0, "a&b|!a&b|!a&!b\n", ""},
         {{"normal", "--cnf", "a=b"}, 0, "(!a|b)&(a|!b)\n", ""},
         {{"normal", "--nnf", "!(a>b=c)"}, 0, "a&(b&!c|!b&c)\n", ""},
@@ -185,7 +192,7 @@ TEST_F(CliTest, WrongCallsPrintUsageAndExitTwo)
         {"eval", "a", "ab=1"}, {"table", "a", "-o"}, {"check", "a", "b"}, {"vars", "a", "-o", "f"},
         {"eval", "-a"}, {"compare", "a"}, {"compare", "a", "b", "c"}, {"satisfy", "a", "--limit", "x"},
         {"satisfy", "a", "--limit"}, {"verdict", "a", "--all"}, {"table", "a", "-g", "f"}, {"check", "a", "--limit", "3"},
-        {"normal", "a"}, {"normal", "a", "--dnf", "--cnf"}, {"dimacs", "a", "--nnf"},
+        {"normal", "a"}, {"normal", "a", "--dnf", "--cnf"}, {"dimacs", "a", "--nnf"}, {"check", "a", "--pos"},
     };
     for (const auto &args : calls) {
         const Result r = Cli(args);
