@@ -8,12 +8,13 @@ namespace Solve {
 
 namespace {
 
-// Walking costs about one word operation per program step for 64 rows, some
-// 3.7e11 step-rows a second on one core here: this many take about 6 ms.
-// Beyond that the walk doubles with every variable, while a BDD of an
-// ordinary formula takes well under a millisecond (its manager's start
-// included), and its node cap bounds the cost of one that grows too large.
-constexpr double TableBudget = 0x1p31;
+// Walking costs about one word operation per program step for 64 rows; a
+// BDD of an ordinary formula costs some 0.12-0.22 ms at any size, its
+// manager's start included. Measured with bench/lib/solve (compare_solve.sh),
+// walking stops being the quicker near 20 variables, some 4e7 to 1.5e8
+// step-rows; beyond, it doubles with every variable, while the BDD's node
+// cap bounds the cost of one that grows too large.
+constexpr double TableBudget = 0x1p26;
 
 bool TableFits(const TableEngine &table)
 {
