@@ -1,10 +1,12 @@
 // The Calculate menu's commands: Syntax Check (F9), Specific Set (F6),
-// Compare With (Ctrl+M) and All Values (F5). Each reads the formula afresh;
-// syntax is tested before the variables. An evaluator failure in Specific Set leaves the command as an
+// Compare With (Ctrl+M), Simplify (Ctrl+I) and All Values (F5). Each reads
+// the formula afresh; syntax is tested before the variables. An evaluator failure in Specific Set leaves the command as an
 // exception, which the command runner shows in the application's error box.
 #include "mainunit.h"
 
 #include "compare_dialog.h"
+#include "simplify_window.h"
+#include "table/table_engine.h"
 #include "formula/alphabet.h"
 #include "table_window/combination_box.h"
 #include "value_dialog.h"
@@ -12,7 +14,9 @@
 #include "editor/zorvanetext.h"
 
 #include <QListWidget>
+#include <QScopedValueRollback>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -100,6 +104,38 @@ void TZorvaneBox::CompareWith1Click()
     TCompareBox box(Editor->GetFormula(), OD, this);
     if (box.ShowModal() == QDialog::Accepted)
         SpecificSet(box.SpecificValues());
+}
+
+// Refused as Specific Set refuses; a formula that the evaluator cannot read
+// is named with its message. A formula put into the editor replaces the
+// editor's as a load does; the file name stays, as after any edit.
+void TZorvaneBox::Simplify1Click()
+{
+    const std::string formula = Editor->GetFormula();
+    std::string message;
+    if (!CheckSyntax(formula, message)) {
+        ShowMessage(this, Dialogs::Icon::Error, Latin1(message) + QLatin1Char('\r') + QLatin1String(CorrectFirst));
+        return;
+    }
+    const std::string variables = VariableList(formula);
+    if (variables.empty()) {
+        ShowMessage(this, Dialogs::Icon::Error, QLatin1String(NoSymbols));
+        return;
+    }
+    auto table = std::make_shared<const TableEngine>(formula, variables);
+    if (!table->Ok()) {
+        ShowMessage(this, Dialogs::Icon::Error, Latin1(table->Error()));
+        return;
+    }
+    TSimplifyBox box(std::move(table), this);
+    if (box.ShowModal() != QDialog::Accepted)
+        return;
+    {
+        QScopedValueRollback<bool> quiet(loading_, true);
+        Editor->SetFormula(box.ChosenFormula());
+    }
+    EditorChange(Editor);
+    Editor->Repaint();
 }
 
 void TZorvaneBox::AllValues1Click()

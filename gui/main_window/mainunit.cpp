@@ -212,6 +212,8 @@ void TZorvaneBox::createMenus()
                QKeySequence(Qt::Key_F6), &TZorvaneBox::SpecificSet1Click);
     addCommand(calculate1, QStringLiteral("CompareWith1"), QStringLiteral("Co&mpare With..."),
                QKeySequence(Qt::CTRL | Qt::Key_M), &TZorvaneBox::CompareWith1Click);
+    addCommand(calculate1, QStringLiteral("Simplify1"), QStringLiteral("S&implify..."),
+               QKeySequence(Qt::CTRL | Qt::Key_I), &TZorvaneBox::Simplify1Click);
     calculate1->addSeparator()->setObjectName(QStringLiteral("N1"));
     addCommand(calculate1, QStringLiteral("SyntaxCheck1"), QStringLiteral("Syntax &Check"),
                QKeySequence(Qt::Key_F9), &TZorvaneBox::SyntaxCheck1Click);

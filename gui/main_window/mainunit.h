@@ -43,6 +43,7 @@ public:
     void AllValues1Click();
     void SpecificSet1Click();
     void CompareWith1Click();
+    void Simplify1Click();
     void SyntaxCheck1Click();
     void About1Click();
     void Exit1Click();

@@ -1,0 +1,394 @@
+#include "simplify_window.h"
+
+#include "dialogs/dialogs.h"
+#include "files/formula_file.h"
+#include "karnaugh_map.h"
+#include "table/table_engine.h"
+#include "table_window/solver_job.h"
+
+#include <QClipboard>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScreen>
+
+#include <algorithm>
+#include <new>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+using Minimise::Form;
+
+constexpr int ButtonWidth = 75;
+constexpr int ButtonHeight = 25;
+// Longer formulas show their beginning; Copy and Put take them whole.
+constexpr std::size_t ShownCharacters = 4000;
+
+const char *const TooManyForMap = "A Karnaugh map is drawn for up to 6 variables.";
+const char *const PngFilter = "PNG Images (*.png)|*.png|All Files (*.*)|*.*";
+const char *const SvgFilter = "SVG Drawings (*.svg)|*.svg|All Files (*.*)|*.*";
+
+QString Latin1(const std::string &text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QPushButton *Button(const QString &caption, const QString &name, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setMinimumSize(ButtonWidth, ButtonHeight);
+    return button;
+}
+
+QLabel *Label(const QString &name, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QFont FormulaFont()
+{
+    return QFont(QStringLiteral("Courier New"), 10);
+}
+
+QString Plural(qsizetype count, const char *one, const char *many)
+{
+    return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
+}
+
+// "2 products, 5 literals", "1 sum, 1 literal", or "constant".
+QString CountText(const Minimise::Cover &cover)
+{
+    if (cover.constant)
+        return QStringLiteral("constant");
+    const qsizetype terms = static_cast<qsizetype>(cover.terms.size());
+    const QString counted = cover.form == Form::SumOfProducts ? Plural(terms, "product", "products")
+                                                              : Plural(terms, "sum", "sums");
+    return counted + QStringLiteral(", ") + Plural(cover.Literals(), "literal", "literals");
+}
+
+QString Shown(const std::string &text)
+{
+    if (text.size() <= ShownCharacters)
+        return Latin1(text);
+    return Latin1(text.substr(0, ShownCharacters)) + QStringLiteral(" ... (%1 characters)").arg(text.size());
+}
+
+QString HtmlColour(const QColor &colour)
+{
+    return colour.name(QColor::HexRgb);
+}
+
+// Product I of the sum as a link named I in its group's colour; the
+// highlighted one bold on its group's fill.
+QString ProductHtml(const std::string &text, int index, bool highlighted)
+{
+    const QColor colour = KarnaughGroupColour(index);
+    QString style = QStringLiteral("color:%1; text-decoration:none").arg(HtmlColour(colour.darker(130)));
+    QString body = Latin1(text).toHtmlEscaped();
+    if (highlighted) {
+        QColor fill = colour;
+        fill.setAlpha(KarnaughFillAlpha);
+        style += QStringLiteral("; background-color:%1").arg(HtmlColour(QColor::fromRgbF(
+                     1 - fill.alphaF() * (1 - fill.redF()), 1 - fill.alphaF() * (1 - fill.greenF()),
+                     1 - fill.alphaF() * (1 - fill.blueF()))));
+        body = QStringLiteral("<b>") + body + QStringLiteral("</b>");
+    }
+    return QStringLiteral("<a href=\"%1\" style=\"%2\">%3</a>").arg(index).arg(style, body);
+}
+
+} // namespace
+
+TSimplifyBox::TSimplifyBox(std::shared_ptr<const TableEngine> Table, QWidget *parent)
+    : QDialog(parent), table_(std::move(Table))
+{
+    setWindowTitle(QStringLiteral("Simplify Formula"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    createForms();
+    createProgress();
+    createMap();
+    createButtons();
+    placeControls();
+    startSearch(Form::SumOfProducts);
+}
+
+TSimplifyBox::~TSimplifyBox() = default;
+
+TSimplifyBox::FormRow TSimplifyBox::MakeRow(const char *name)
+{
+    const QString prefix = QLatin1String(name);
+    FormRow row;
+    row.Formula = Label(prefix + QStringLiteral("Formula"), this);
+    row.Formula->setFont(FormulaFont());
+    row.Formula->setWordWrap(true);
+    row.Formula->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
+    row.Verdict = Label(prefix + QStringLiteral("Verdict"), this);
+    row.Count = Label(prefix + QStringLiteral("Count"), this);
+    row.copyBtn = Button(QStringLiteral("Copy"), prefix.toLower() + QStringLiteral("CopyBtn"), this);
+    row.putBtn = Button(QStringLiteral("Put into the editor"), prefix.toLower() + QStringLiteral("PutBtn"), this);
+    row.copyBtn->setEnabled(false);
+    row.putBtn->setEnabled(false);
+    return row;
+}
+
+void TSimplifyBox::createForms()
+{
+    Sum = MakeRow("Sum");
+    Product = MakeRow("Product");
+    connect(Sum.copyBtn, &QPushButton::clicked, this, [this] { CopyClick(Form::SumOfProducts); });
+    connect(Sum.putBtn, &QPushButton::clicked, this, [this] { PutClick(Form::SumOfProducts); });
+    connect(Product.copyBtn, &QPushButton::clicked, this, [this] { CopyClick(Form::ProductOfSums); });
+    connect(Product.putBtn, &QPushButton::clicked, this, [this] { PutClick(Form::ProductOfSums); });
+    connect(Sum.Formula, &QLabel::linkHovered, this, &TSimplifyBox::ProductHovered);
+}
+
+void TSimplifyBox::createProgress()
+{
+    ProgressLabel = Label(QStringLiteral("ProgressLabel"), this);
+    ProgressLabel->setWordWrap(true);
+    cancelBtn = Button(QStringLiteral("Cancel"), QStringLiteral("cancelBtn"), this);
+    connect(cancelBtn, &QPushButton::clicked, this, &TSimplifyBox::CancelBtnClick);
+}
+
+// The map over the table's values, drawn at once; its groups follow the sum.
+void TSimplifyBox::createMap()
+{
+    Map = new TKarnaughMap(this);
+    Map->setObjectName(QStringLiteral("Map"));
+    MapNote = Label(QStringLiteral("MapNote"), this);
+    connect(Map, &TKarnaughMap::GroupHovered, this, &TSimplifyBox::GroupHovered);
+    if (table_->VariableCount() > KarnaughMaxVariables) {
+        Map->hide();
+        MapNote->setText(QLatin1String(TooManyForMap));
+        return;
+    }
+    MapNote->hide();
+    std::uint64_t values = 0;
+    table_->Compute(0, table_->RowCount(), &values);
+    Map->SetContent(table_->VariableList(), values);
+}
+
+void TSimplifyBox::createButtons()
+{
+    pngBtn = Button(QStringLiteral("Save as PNG..."), QStringLiteral("pngBtn"), this);
+    svgBtn = Button(QStringLiteral("Save as SVG..."), QStringLiteral("svgBtn"), this);
+    closeBtn = Button(QStringLiteral("Close"), QStringLiteral("closeBtn"), this);
+    pngBtn->setEnabled(Map->isVisibleTo(this));
+    svgBtn->setEnabled(Map->isVisibleTo(this));
+    connect(pngBtn, &QPushButton::clicked, this, [this] { SaveMapClick(false); });
+    connect(svgBtn, &QPushButton::clicked, this, [this] { SaveMapClick(true); });
+    connect(closeBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+// Each form with its verdict and buttons, the progress line, the map, and
+// the map's and the window's buttons along the bottom.
+void TSimplifyBox::placeControls()
+{
+    auto *grid = new QGridLayout(this);
+    int line = 0;
+    for (const auto &[caption, row] : {std::pair{"Sum of products:", &Sum}, std::pair{"Product of sums:", &Product}}) {
+        grid->addWidget(new QLabel(QLatin1String(caption), this), line, 0, Qt::AlignTop);
+        grid->addWidget(row->Formula, line, 1);
+        grid->addWidget(row->copyBtn, line, 2, Qt::AlignTop);
+        grid->addWidget(row->putBtn, line, 3, Qt::AlignTop);
+        auto *verdict = new QHBoxLayout;
+        verdict->setSpacing(12);
+        verdict->addWidget(row->Verdict);
+        verdict->addWidget(row->Count);
+        verdict->addStretch();
+        grid->addLayout(verdict, line + 1, 1);
+        line += 2;
+    }
+    grid->addWidget(ProgressLabel, line, 0, 1, 3);
+    grid->addWidget(cancelBtn, line, 3);
+    grid->addWidget(Map, line + 1, 0, 1, 4);
+    grid->addWidget(MapNote, line + 2, 0, 1, 4);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(pngBtn);
+    buttons->addWidget(svgBtn);
+    buttons->addStretch();
+    buttons->addWidget(closeBtn);
+    grid->addLayout(buttons, line + 3, 0, 1, 4);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(line + 1, 1);
+    resize(std::max(520, sizeHint().width()), sizeHint().height());
+}
+
+// Taller where a formula now takes more lines than there was room for.
+void TSimplifyBox::fitHeight()
+{
+    layout()->activate();
+    const int needed = heightForWidth(width());
+    if (needed > height())
+        resize(width(), needed);
+}
+
+int TSimplifyBox::ShowModal()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    return exec();
+}
+
+void TSimplifyBox::done(int result)
+{
+    job_.reset();
+    QDialog::done(result);
+}
+
+// The work touches only the table; what it found is shown on the window's
+// thread, and only while the job (and so the window) lives. The sum comes
+// first, then the product.
+void TSimplifyBox::startSearch(Form form)
+{
+    const QString what = form == Form::SumOfProducts ? QStringLiteral("Sum of products") : QStringLiteral("Product of sums");
+    ProgressLabel->setText(what + QStringLiteral(": looking for the minimum..."));
+    auto table = table_;
+    job_ = std::make_unique<SolverJob>(this, [this, table, form, what](const Solve::Limits &limits) -> SolverJob::Apply {
+        Minimise::Options options;
+        options.stop = limits.stop;
+        // Posted to the window, which drops what comes after its job.
+        options.progress = [this, what](const std::string &text) {
+            QMetaObject::invokeMethod(this, [this, text = what + QStringLiteral(": ") + Latin1(text)] { showProgress(text); },
+                                      Qt::QueuedConnection);
+        };
+        Found found;
+        try {
+            found.cover = Minimise::Minimal(*table, form, options);
+            found.text = Minimise::Text(found.cover, table->VariableList());
+            if (form == Form::SumOfProducts && !found.cover.constant)
+                for (const Minimise::Term &term : found.cover.terms)
+                    found.termTexts.push_back(Minimise::Text({form, {term}, {}, true}, table->VariableList()));
+        } catch (const Minimise::TooLarge &) {
+            found.failure = "The formula is too large to simplify.";
+        } catch (const std::bad_alloc &) {
+            found.failure = "Not enough memory to simplify the formula.";
+        } catch (const Minimise::Cancelled &) {
+            throw; // no answer
+        } catch (const std::exception &error) {
+            found.failure = std::string("The formula could not be simplified: ") + error.what();
+        }
+        return [this, form, found = std::move(found)] { showFound(form, found); };
+    });
+}
+
+void TSimplifyBox::showProgress(const QString &text)
+{
+    if (job_ && job_->Running())
+        ProgressLabel->setText(text);
+}
+
+void TSimplifyBox::showFound(Form form, const Found &found)
+{
+    (form == Form::SumOfProducts ? sum_ : product_) = found;
+    FormRow &row = form == Form::SumOfProducts ? Sum : Product;
+    if (found.failure.empty()) {
+        row.Verdict->setText(found.cover.proven ? QStringLiteral("minimal") : QStringLiteral("small, not proven minimal"));
+        row.Count->setText(CountText(found.cover));
+        row.copyBtn->setEnabled(true);
+        row.putBtn->setEnabled(true);
+    }
+    if (form == Form::ProductOfSums) {
+        row.Formula->setTextFormat(Qt::PlainText);
+        row.Formula->setText(PlainText(found));
+        fitHeight();
+        return finish(QString());
+    }
+    Map->SetGroups(found.cover.terms);
+    showSumFormula();
+    fitHeight();
+    startSearch(Form::ProductOfSums);
+}
+
+// With a map, each product is a link that marks its group; the highlighted
+// one stands out.
+void TSimplifyBox::showSumFormula()
+{
+    if (!Map->isVisibleTo(this) || sum_.termTexts.empty()) {
+        Sum.Formula->setTextFormat(Qt::PlainText);
+        Sum.Formula->setText(PlainText(sum_));
+        return;
+    }
+    QString html;
+    for (std::size_t i = 0; i < sum_.termTexts.size(); ++i) {
+        if (i > 0)
+            html += QStringLiteral("|");
+        html += ProductHtml(sum_.termTexts[i], int(i), int(i) == Map->Highlighted());
+    }
+    Sum.Formula->setTextFormat(Qt::RichText);
+    Sum.Formula->setText(html);
+}
+
+QString TSimplifyBox::PlainText(const Found &found)
+{
+    return found.failure.empty() ? Shown(found.text) : Latin1(found.failure);
+}
+
+void TSimplifyBox::finish(const QString &progress)
+{
+    job_.reset();
+    ProgressLabel->setText(progress);
+    cancelBtn->setEnabled(false);
+}
+
+void TSimplifyBox::CancelBtnClick()
+{
+    finish(QStringLiteral("Cancelled."));
+}
+
+void TSimplifyBox::CopyClick(Form form)
+{
+    QGuiApplication::clipboard()->setText(Latin1((form == Form::SumOfProducts ? sum_ : product_).text));
+}
+
+void TSimplifyBox::PutClick(Form form)
+{
+    chosen_ = (form == Form::SumOfProducts ? sum_ : product_).text;
+    accept();
+}
+
+// The map as on the screen, without the mark of a hovered group.
+void TSimplifyBox::SaveMapClick(bool svg)
+{
+    const Dialogs::FileDialog dialog{QStringLiteral("Save Karnaugh map to..."),
+                                     QLatin1String(svg ? SvgFilter : PngFilter),
+                                     svg ? QStringLiteral("svg") : QStringLiteral("png")};
+    const QString path = Dialogs::Current().SaveFileName(this, dialog);
+    if (path.isEmpty())
+        return;
+    KarnaughContent content = Map->Content();
+    content.highlighted = -1;
+    QSaveFile file(path);
+    bool written = file.open(QIODevice::WriteOnly);
+    if (written && svg) {
+        const QByteArray bytes = KarnaughSvg(Map->size(), content, QStringLiteral("Karnaugh map"));
+        written = !bytes.isEmpty() && file.write(bytes) == bytes.size();
+    } else if (written) {
+        written = KarnaughImage(Map->size(), content).save(&file, "PNG");
+    }
+    if (!written || !file.commit())
+        Dialogs::Current().Message(this, Dialogs::Icon::Error, QStringLiteral("Error"),
+                                   QLatin1String(CannotWriteMessage) + path);
+}
+
+void TSimplifyBox::ProductHovered(const QString &link)
+{
+    const int group = link.isEmpty() ? -1 : link.toInt();
+    if (group == Map->Highlighted())
+        return;
+    Map->SetHighlighted(group);
+    showSumFormula();
+}
+
+void TSimplifyBox::GroupHovered(int)
+{
+    showSumFormula();
+}

@@ -1,0 +1,97 @@
+// The Simplify window: the simplest formulas with the editor's table, a
+// minimal sum of products and a minimal product of sums (or small ones,
+// labelled so, where a proof takes too long), each ready to be copied or put
+// into the editor; and for up to six variables the Karnaugh map with the
+// products of the sum drawn as groups. Hovering a group marks its product in
+// the formula and hovering a product marks its group. The covers are found
+// on a worker thread, the sum first; Cancel or closing the window stops it.
+#pragma once
+
+#include "minimise/minimise.h"
+
+#include <QDialog>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class SolverJob;
+class TableEngine;
+class TKarnaughMap;
+
+class TSimplifyBox : public QDialog {
+    Q_OBJECT
+
+public:
+    // Table: the formula's table over its variable list; it must be Ok().
+    TSimplifyBox(std::shared_ptr<const TableEngine> Table, QWidget *parent = nullptr);
+    ~TSimplifyBox() override;
+
+    // Centred on the screen; QDialog::Accepted when the user chose to put a
+    // formula into the editor.
+    int ShowModal();
+    // After Put into the editor: the formula chosen.
+    const std::string &ChosenFormula() const { return chosen_; }
+
+    // Stops a search that is still running.
+    void done(int result) override;
+
+    // One row per form: the formula, whether it is proven minimal, its size
+    // and its two buttons.
+    struct FormRow {
+        QLabel *Formula = nullptr;
+        QLabel *Verdict = nullptr;
+        QLabel *Count = nullptr;
+        QPushButton *copyBtn = nullptr;
+        QPushButton *putBtn = nullptr;
+    };
+    FormRow Sum;
+    FormRow Product;
+    QLabel *ProgressLabel = nullptr;
+    QPushButton *cancelBtn = nullptr;
+    TKarnaughMap *Map = nullptr;
+    QLabel *MapNote = nullptr;
+    QPushButton *pngBtn = nullptr;
+    QPushButton *svgBtn = nullptr;
+    QPushButton *closeBtn = nullptr;
+
+private:
+    // What the worker found for one form, in the formula syntax.
+    struct Found {
+        Minimise::Cover cover;
+        std::string text;
+        std::vector<std::string> termTexts; // a sum's products, one by one
+        std::string failure;                // set instead when there is no cover
+    };
+
+    void createForms();
+    void createProgress();
+    void createMap();
+    void createButtons();
+    void placeControls();
+    void fitHeight();
+    void startSearch(Minimise::Form form);
+
+    FormRow MakeRow(const char *name);
+    void showFound(Minimise::Form form, const Found &found);
+    void showProgress(const QString &text);
+    void showSumFormula();
+    static QString PlainText(const Found &found);
+    void finish(const QString &progress);
+
+    void CancelBtnClick();
+    void CopyClick(Minimise::Form form);
+    void PutClick(Minimise::Form form);
+    void SaveMapClick(bool svg);
+    void ProductHovered(const QString &link);
+    void GroupHovered(int group);
+
+    std::shared_ptr<const TableEngine> table_;
+    Found sum_;
+    Found product_;
+    std::string chosen_;
+    std::unique_ptr<SolverJob> job_;
+};

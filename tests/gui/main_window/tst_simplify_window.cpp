@@ -1,0 +1,552 @@
+// The Simplify command and its window: the refusals, the two minimal forms
+// with their verdicts, Copy and Put into the editor; the Karnaugh map read
+// back from its pixels (the digit in each cell against the table, the Gray
+// order, the group fills, groups that cross an edge), hovering a group or a
+// product, the PNG and SVG export, the note past six variables, and Cancel
+// or closing during a long search.
+#include "fake_dialogs.h"
+#include "main_window/karnaugh_map.h"
+#include "main_window/simplify_window.h"
+#include "table/table_engine.h"
+#include "window_fixture.h"
+
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTimer>
+#include <QtTest>
+
+#include <bit>
+#include <functional>
+#include <map>
+#include <memory>
+#include <tuple>
+
+namespace {
+
+const QString NoSymbols = QStringLiteral("There are no symbols defined in your formula!");
+
+std::shared_ptr<const TableEngine> Table(const QString &formula)
+{
+    const std::string text = formula.toStdString();
+    return std::make_shared<const TableEngine>(text, VariableList(text));
+}
+
+// Runs ACT once a visible widget is found by FIND; polled, since the window
+// opens inside the command's modal loop.
+void WhenVisible(QObject *owner, const std::function<QWidget *()> &find, const std::function<void()> &act)
+{
+    auto *timer = new QTimer(owner);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, owner, [timer, find, act] {
+        QWidget *widget = find();
+        if (!widget || !widget->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        act();
+    });
+    timer->start();
+}
+
+bool Finished(const TSimplifyBox &box)
+{
+    return !box.cancelBtn->isEnabled();
+}
+
+// Inside a cell beside its digit, clear of every group's outline.
+QPoint FillPoint(const QRectF &cell)
+{
+    return QPointF(cell.left() + 0.3 * cell.width(), cell.center().y()).toPoint();
+}
+
+// How far the inside of CELL is from DIGIT drawn alone in the map's font on
+// the cell's own colour: the sum of the channels' differences.
+int DistanceFrom(QChar digit, const QImage &image, const QRectF &cell)
+{
+    const QRect whole = cell.toRect();
+    QImage alone(whole.size(), QImage::Format_RGB32);
+    alone.fill(image.pixelColor(FillPoint(cell)));
+    QPainter painter(&alone);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setFont(KarnaughFont());
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(QPointF(0, 0), cell.size()), Qt::AlignCenter, QString(digit));
+    painter.end();
+    int distance = 0;
+    for (int y = 3; y < whole.height() - 3; ++y)
+        for (int x = 3; x < whole.width() - 3; ++x) {
+            const QColor a = image.pixelColor(whole.topLeft() + QPoint(x, y)), b = alone.pixelColor(x, y);
+            distance += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+        }
+    return distance;
+}
+
+// The digit shown in CELL: whichever of "1" and "0" it looks more like.
+bool ShowsOne(const QImage &image, const QRectF &cell)
+{
+    return DistanceFrom(QLatin1Char('1'), image, cell) < DistanceFrom(QLatin1Char('0'), image, cell);
+}
+
+// Colour at ALPHA over white, as the map fills a group.
+QColor Over(const QColor &colour, int alpha)
+{
+    const auto mix = [alpha](int channel) { return (channel * alpha + 255 * (255 - alpha) + 127) / 255; };
+    return QColor(mix(colour.red()), mix(colour.green()), mix(colour.blue()));
+}
+
+bool Near(const QColor &a, const QColor &b)
+{
+    return std::abs(a.red() - b.red()) <= 6 && std::abs(a.green() - b.green()) <= 6 && std::abs(a.blue() - b.blue()) <= 6;
+}
+
+// The second pixel inside the middle of one side of a cell (the first may
+// hold the grid line).
+QPoint NearSide(const QRectF &cell, QChar side)
+{
+    const QRect r = cell.toRect(); // whole pixels: r.right() is the last column
+    switch (side.unicode()) {
+    case 'L': return QPoint(r.left() + 2, r.center().y());
+    case 'R': return QPoint(r.right() - 2, r.center().y());
+    case 'T': return QPoint(r.center().x(), r.top() + 2);
+    default: return QPoint(r.center().x(), r.bottom() - 2);
+    }
+}
+
+// The products of a rich-text formula label by their links, and which of
+// them are bold.
+struct Products {
+    std::map<QString, QString> text; // link -> product
+    QStringList bold;
+};
+
+Products ReadProducts(const QLabel &label)
+{
+    QTextDocument document;
+    document.setHtml(label.text());
+    Products products;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QString link = fragment.charFormat().anchorHref();
+            if (link.isEmpty()) continue;
+            products.text[link] += fragment.text();
+            if (fragment.charFormat().fontWeight() >= QFont::Bold) products.bold << fragment.text();
+        }
+    return products;
+}
+
+QString LinkOf(const Products &products, const QString &product)
+{
+    for (const auto &[link, text] : products.text)
+        if (text == product) return link;
+    return QString();
+}
+
+// The first N variables of the alphabet joined by OP.
+QString Joined(int n, const char *op)
+{
+    QStringList names;
+    for (int i = 0; i < n; ++i) names << QString(QLatin1Char(char('a' + i)));
+    return names.join(QLatin1String(op));
+}
+
+} // namespace
+
+class TestSimplifyWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void commandRefuses_data();
+    void commandRefuses();
+    void putIntoTheEditor();
+    void forms_data();
+    void forms();
+    void mapCells_data();
+    void mapCells();
+    void groupsCrossingEdges_data();
+    void groupsCrossingEdges();
+    void hoverLinksGroupAndProduct();
+    void exportMap_data();
+    void exportMap();
+    void exportFailureIsNamed();
+    void noMapPastSixVariables();
+    void cancelAndCloseStopALongSearch();
+
+private:
+    // A window of its own (no modal loop), shown, its search finished.
+    std::unique_ptr<TSimplifyBox> Simplified(const QString &formula);
+    TSimplifyBox *OpenBox() const { return window->findChild<TSimplifyBox *>(); }
+
+    std::unique_ptr<FakeDialogs> dialogs;
+    std::unique_ptr<TZorvaneBox> window;
+    QTemporaryDir folder;
+};
+
+void TestSimplifyWindow::init()
+{
+    dialogs = std::make_unique<FakeDialogs>();
+    window = ShownWindow();
+}
+
+void TestSimplifyWindow::cleanup()
+{
+    window.reset();
+    dialogs.reset();
+}
+
+std::unique_ptr<TSimplifyBox> TestSimplifyWindow::Simplified(const QString &formula)
+{
+    auto box = std::make_unique<TSimplifyBox>(Table(formula));
+    box->show();
+    if (!QTest::qWaitForWindowExposed(box.get())) qWarning("the Simplify window was not exposed");
+    if (!QTest::qWaitFor([&] { return Finished(*box); }, 20000)) qWarning("the search did not finish");
+    return box;
+}
+
+void TestSimplifyWindow::commandRefuses_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("syntax error") << "a&" << "Invalid operator at 2\rPlease correct the errors first!";
+    QTest::newRow("no variables") << "   " << NoSymbols;
+    QTest::newRow("evaluator failure") << "(!)&a" << "";
+}
+
+// An error box, and no window.
+void TestSimplifyWindow::commandRefuses()
+{
+    QFETCH(QString, formula);
+    QFETCH(QString, message);
+    window->EditorControl()->SetFormula(formula.toStdString());
+    bool opened = false;
+    WhenVisible(window.get(), [this] { return OpenBox(); }, [&] { opened = true; OpenBox()->close(); });
+    Command(*window, "Simplify1")->trigger();
+    QVERIFY(!opened);
+    QCOMPARE(dialogs->messages.size(), 1);
+    QCOMPARE(dialogs->messages[0].icon, Dialogs::Icon::Error);
+    if (message.isEmpty()) // the evaluator's own message
+        QVERIFY(dialogs->messages[0].text.contains(QLatin1String("found at position")));
+    else
+        QCOMPARE(dialogs->messages[0].text, message);
+}
+
+// Ctrl+I after Compare With; the chosen form replaces the editor's formula
+// and the status bar follows, the file name staying.
+void TestSimplifyWindow::putIntoTheEditor()
+{
+    QAction *simplify = Command(*window, "Simplify1");
+    QVERIFY(simplify);
+    QCOMPARE(simplify->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
+    const QList<QAction *> calculate = window->findChild<QMenu *>(QStringLiteral("Calculate1"))->actions();
+    QCOMPARE(calculate.indexOf(simplify), calculate.indexOf(Command(*window, "CompareWith1")) + 1);
+
+    window->EditorControl()->SetFormula("a&b|a&!b|c&c");
+    const QString fileName = Panel(*window, 4);
+    WhenVisible(window.get(), [this] { return OpenBox(); }, [this] {
+        TSimplifyBox *box = OpenBox();
+        if (QTest::qWaitFor([box] { return Finished(*box); }, 20000))
+            box->Sum.putBtn->click();
+        else
+            box->close();
+    });
+    simplify->trigger();
+    QVERIFY(!OpenBox());
+    QCOMPARE(Formula(*window), std::string("a|c"));
+    QCOMPARE(Panels(*window), (QStringList{"Symbols: 2", "Operators: 1", "Syntax: ok", "Pos: 3", fileName}));
+}
+
+void TestSimplifyWindow::forms_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("sum");
+    QTest::addColumn<QString>("sumCount");
+    QTest::addColumn<QString>("product");
+    QTest::addColumn<QString>("productCount");
+    QTest::newRow("one literal") << "a&b|a&!b" << "a" << "1 product, 1 literal" << "a" << "1 sum, 1 literal";
+    QTest::newRow("consensus dropped") << "a&b|!a&c|b&c" << "a&b|!a&c" << "2 products, 4 literals"
+                                       << "(a|c)&(!a|b)" << "2 sums, 4 literals";
+    QTest::newRow("parity") << "a+b+c" << "a&b&c|a&!b&!c|!a&b&!c|!a&!b&c" << "4 products, 12 literals"
+                            << "(a|b|c)&(a|!b|!c)&(!a|b|!c)&(!a|!b|c)" << "4 sums, 12 literals";
+    QTest::newRow("tautology") << "a|!a&b|!b" << "" << "constant" << "" << "constant";
+}
+
+// Each form as text, proven minimal with its size; Copy gives what is shown.
+void TestSimplifyWindow::forms()
+{
+    QFETCH(QString, formula);
+    QFETCH(QString, sum);
+    QFETCH(QString, sumCount);
+    QFETCH(QString, product);
+    QFETCH(QString, productCount);
+    const auto box = Simplified(formula);
+    const auto table = Table(formula);
+    for (const auto &[row, text, count] : {std::tuple{&box->Sum, sum, sumCount}, std::tuple{&box->Product, product, productCount}}) {
+        QCOMPARE(row->Verdict->text(), QStringLiteral("minimal"));
+        QCOMPARE(row->Count->text(), count);
+        row->copyBtn->click();
+        const QString copied = QGuiApplication::clipboard()->text();
+        QTextDocument shown;
+        shown.setHtml(row->Formula->textFormat() == Qt::RichText ? row->Formula->text() : row->Formula->text().toHtmlEscaped());
+        QCOMPARE(shown.toPlainText(), copied);
+        if (!text.isEmpty()) QCOMPARE(copied, text);
+        // What is copied has the formula's table.
+        const TableEngine simple(copied.toStdString(), table->VariableList());
+        QVERIFY(simple.Ok());
+        for (std::uint64_t r = 0; r < table->RowCount(); ++r)
+            QCOMPARE(simple.RowValue(r), table->RowValue(r));
+    }
+    QCOMPARE(box->ProgressLabel->text(), QString());
+}
+
+void TestSimplifyWindow::mapCells_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::newRow("1 variable") << "!a";
+    QTest::newRow("2 variables, 2 x 2") << "a>b";
+    QTest::newRow("3 variables, 2 x 4") << "a+b|!c&a";
+    QTest::newRow("4 variables, 4 x 4") << "(a=b)|c&!d";
+    QTest::newRow("5 variables, two maps") << "a&b|c+d&e|!a&!e";
+    QTest::newRow("6 variables, four maps") << "a+b&c|d=e&!f|a&f";
+}
+
+// Read back from the pixels: each cell shows the value of the row it stands
+// for and is tinted exactly where the formula is true (the groups cover the
+// true rows); cells next to each other, also across an edge, differ in one
+// variable; a split variable moves a cell to the same place in another map.
+void TestSimplifyWindow::mapCells()
+{
+    QFETCH(QString, formula);
+    const auto box = Simplified(formula);
+    const auto table = Table(formula);
+    const int n = table->VariableCount();
+    const QImage image = box->Map->grab().toImage();
+    std::map<std::pair<int, int>, std::uint64_t> rowAt; // cell's top left -> row
+    for (std::uint64_t row = 0; row < table->RowCount(); ++row) {
+        const QRectF cell = box->Map->CellRect(row);
+        QVERIFY(image.rect().contains(cell.toRect()));
+        QCOMPARE(ShowsOne(image, cell), table->RowValue(row));
+        const QColor fill = image.pixelColor(FillPoint(cell));
+        QVERIFY2((fill != QColor(Qt::white)) == table->RowValue(row), qPrintable(QStringLiteral("row %1").arg(row)));
+        rowAt[{int(cell.left()), int(cell.top())}] = row;
+    }
+    QCOMPARE(rowAt.size(), std::size_t(table->RowCount()));
+
+    const KarnaughGeometry geometry(n, QSizeF(box->Map->size()));
+    const int size = int(geometry.CellSize());
+    const auto oneVariable = [](std::uint64_t x, std::uint64_t y) { return std::popcount(x ^ y) == 1; };
+    for (int map = 0; map < geometry.Maps(); ++map) {
+        const QRect grid = geometry.Grid(map).toRect();
+        for (int y = grid.top(); y < grid.bottom(); y += size)
+            for (int x = grid.left(); x < grid.right(); x += size) {
+                const std::uint64_t row = rowAt.at({x, y});
+                const int right = x + size < grid.right() ? x + size : grid.left();
+                const int down = y + size < grid.bottom() ? y + size : grid.top();
+                if (right != x) QVERIFY(oneVariable(row, rowAt.at({right, y})));
+                if (down != y) QVERIFY(oneVariable(row, rowAt.at({x, down})));
+            }
+    }
+    // The first variable splits five variables left and right; with six it
+    // splits top and bottom, the second left and right.
+    const QPointF across = QPointF(geometry.Grid(geometry.Maps() - 1).left() - geometry.Grid(0).left(), 0);
+    const QPointF down = QPointF(0, geometry.Grid(geometry.Maps() - 1).top() - geometry.Grid(0).top());
+    const std::uint64_t first = std::uint64_t{1} << (n - 1), second = first >> 1;
+    for (std::uint64_t row = 0; row < table->RowCount(); ++row) {
+        const QPointF at = box->Map->CellRect(row).topLeft();
+        const bool inFirstMap = geometry.Grid(0).contains(at);
+        if (n == 5 && inFirstMap) QCOMPARE(box->Map->CellRect(row ^ first).topLeft(), at + across);
+        if (n == 6 && inFirstMap) {
+            QCOMPARE(box->Map->CellRect(row ^ first).topLeft(), at + down);
+            QCOMPARE(box->Map->CellRect(row ^ second).topLeft(), at + across);
+        }
+    }
+}
+
+void TestSimplifyWindow::groupsCrossingEdges_data()
+{
+    QTest::addColumn<QString>("formula");
+    // Per cell (by table row): its sides on which the fill reaches the
+    // cell's edge (open), and those where it stops short (closed).
+    QTest::addColumn<QList<int>>("rows");
+    QTest::addColumn<QStringList>("open");
+    QTest::addColumn<QStringList>("closed");
+    // a, b, c, d: b and d false are the four corners.
+    QTest::newRow("four corners") << "(a|!a)&!b&(c|!c)&!d" << QList<int>{15, 13, 7, 5}
+                                  << QStringList{"LT", "RT", "LB", "RB"} << QStringList{"RB", "LB", "RT", "LT"};
+    // a, b, c on 2 x 4: c false is the first and the last column.
+    QTest::newRow("left and right") << "(a|!a)&(b|!b)&!c" << QList<int>{7, 3, 5, 1}
+                                    << QStringList{"L", "L", "R", "R"} << QStringList{"RT", "RB", "LT", "LB"};
+}
+
+// One group in the first colour, cut open where it crosses the map's edge.
+void TestSimplifyWindow::groupsCrossingEdges()
+{
+    QFETCH(QString, formula);
+    QFETCH(QList<int>, rows);
+    QFETCH(QStringList, open);
+    QFETCH(QStringList, closed);
+    const auto box = Simplified(formula);
+    QCOMPARE(box->Sum.Count->text().left(9), QStringLiteral("1 product"));
+    const QImage image = box->Map->grab().toImage();
+    const QColor fill = Over(KarnaughGroupColour(0), KarnaughFillAlpha);
+    const auto table = Table(formula);
+    for (std::uint64_t row = 0; row < table->RowCount(); ++row) {
+        const bool corner = rows.contains(int(row));
+        QCOMPARE(Near(image.pixelColor(FillPoint(box->Map->CellRect(row))), corner ? fill : QColor(Qt::white)), true);
+    }
+    for (int i = 0; i < rows.size(); ++i) {
+        const QRectF cell = box->Map->CellRect(std::uint64_t(rows[i]));
+        for (QChar side : open[i])
+            QVERIFY2(Near(image.pixelColor(NearSide(cell, side)), fill), qPrintable(QStringLiteral("row %1 %2").arg(rows[i]).arg(side)));
+        for (QChar side : closed[i])
+            QVERIFY2(image.pixelColor(NearSide(cell, side)) == QColor(Qt::white), qPrintable(QStringLiteral("row %1 %2").arg(rows[i]).arg(side)));
+    }
+}
+
+// The mouse over a group makes its product bold; over a product, its group
+// is filled stronger; leaving undoes both.
+void TestSimplifyWindow::hoverLinksGroupAndProduct()
+{
+    const auto box = Simplified(QStringLiteral("a&b|c&d"));
+    const Products before = ReadProducts(*box->Sum.Formula);
+    QCOMPARE(before.text.size(), std::size_t(2));
+    QVERIFY(before.bold.isEmpty());
+    const int cd = LinkOf(before, QStringLiteral("c&d")).toInt();
+    const int ab = LinkOf(before, QStringLiteral("a&b")).toInt();
+    QCOMPARE(cd + ab, 1);
+
+    // a, b false and c, d true: row 12 lies in c&d alone.
+    const QRectF cell = box->Map->CellRect(12);
+    QMouseEvent move(QEvent::MouseMove, QPointF(FillPoint(cell)), box->Map->mapToGlobal(QPointF(FillPoint(cell))),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(box->Map, &move);
+    QCOMPARE(box->Map->Highlighted(), cd);
+    QCOMPARE(ReadProducts(*box->Sum.Formula).bold, QStringList{"c&d"});
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(box->Map, &leave);
+    QCOMPARE(box->Map->Highlighted(), -1);
+    QVERIFY(ReadProducts(*box->Sum.Formula).bold.isEmpty());
+
+    emit box->Sum.Formula->linkHovered(QString::number(ab));
+    QCOMPARE(box->Map->Highlighted(), ab);
+    QCOMPARE(ReadProducts(*box->Sum.Formula).bold, QStringList{"a&b"});
+    // All true (row 0) lies in both; all but a and b false (row 3) in a&b alone.
+    const QImage image = box->Map->grab().toImage();
+    QVERIFY(Near(image.pixelColor(FillPoint(box->Map->CellRect(3))), Over(KarnaughGroupColour(ab), KarnaughHighlightAlpha)));
+    QVERIFY(Near(image.pixelColor(FillPoint(cell)), Over(KarnaughGroupColour(cd), KarnaughFillAlpha)));
+    emit box->Sum.Formula->linkHovered(QString());
+    QCOMPARE(box->Map->Highlighted(), -1);
+}
+
+void TestSimplifyWindow::exportMap_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("PNG") << "pngBtn" << "map.png";
+    QTest::newRow("SVG") << "svgBtn" << "map.svg";
+}
+
+// A PNG with the map's pixels, or an SVG that renders with the map's
+// headings in it, through the save dialog.
+void TestSimplifyWindow::exportMap()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, file);
+    const auto box = Simplified(QStringLiteral("a&!b|c&d"));
+    const QString path = folder.filePath(file);
+    dialogs->fileAnswers << path;
+    box->findChild<QPushButton *>(button)->click();
+    QCOMPARE(dialogs->saveDialogs, QStringList{"Save Karnaugh map to..."});
+    QVERIFY(dialogs->messages.isEmpty());
+    if (file.endsWith(QLatin1String(".png"))) {
+        const QImage saved(path);
+        QVERIFY(!saved.isNull());
+        QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), box->Map->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        return;
+    }
+    QSvgRenderer renderer(path);
+    QVERIFY(renderer.isValid());
+    QCOMPARE(renderer.viewBox(), QRect(QPoint(0, 0), box->Map->size()));
+    QImage rendered(box->Map->size(), QImage::Format_RGB32);
+    rendered.fill(Qt::white);
+    QPainter painter(&rendered);
+    renderer.render(&painter);
+    painter.end();
+    // The groups and digits show where the screen shows them.
+    const QImage screen = box->Map->grab().toImage();
+    for (std::uint64_t row = 0; row < 16; ++row) {
+        const QRectF cell = box->Map->CellRect(row);
+        QVERIFY(Near(rendered.pixelColor(FillPoint(cell)), screen.pixelColor(FillPoint(cell))));
+        QCOMPARE(ShowsOne(rendered, cell), ShowsOne(screen, cell));
+    }
+    QFile svg(path);
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    const QByteArray text = svg.readAll();
+    QVERIFY(text.contains(">ab<") && text.contains(">cd<"));
+}
+
+void TestSimplifyWindow::exportFailureIsNamed()
+{
+    const auto box = Simplified(QStringLiteral("a&b"));
+    const QString path = folder.filePath(QStringLiteral("missing/map.png"));
+    dialogs->fileAnswers << path;
+    box->pngBtn->click();
+    QCOMPARE(dialogs->messages.size(), 1);
+    QCOMPARE(dialogs->messages[0].text, QStringLiteral("Could not write to file ") + path);
+    QVERIFY(!QFile::exists(path));
+}
+
+// Seven variables: both forms, a note in place of the map, nothing to save.
+void TestSimplifyWindow::noMapPastSixVariables()
+{
+    const auto box = Simplified(Joined(7, "&"));
+    QCOMPARE(box->Sum.Formula->text(), Joined(7, "&"));
+    QCOMPARE(box->Product.Count->text(), QStringLiteral("7 sums, 7 literals"));
+    QVERIFY(!box->Map->isVisible());
+    QVERIFY(box->MapNote->isVisible());
+    QCOMPARE(box->MapNote->text(), QStringLiteral("A Karnaugh map is drawn for up to 6 variables."));
+    QVERIFY(!box->pngBtn->isEnabled() && !box->svgBtn->isEnabled());
+}
+
+// A search that takes seconds: Cancel ends it at once and says so, leaving
+// nothing to copy; closing the window ends it as quickly.
+void TestSimplifyWindow::cancelAndCloseStopALongSearch()
+{
+    const QString formula = QStringLiteral("a+b+c+d+e+f+g+h+i+j+k+l+m+n+o+p+q+r");
+    {
+        TSimplifyBox box(Table(formula));
+        box.show();
+        QTest::qWait(200);
+        QVERIFY(!Finished(box));
+        QElapsedTimer timer;
+        timer.start();
+        box.cancelBtn->click();
+        QVERIFY(timer.elapsed() < 1000);
+        QCOMPARE(box.ProgressLabel->text(), QStringLiteral("Cancelled."));
+        QTest::qWait(50); // a progress report already on its way changes nothing
+        QCOMPARE(box.ProgressLabel->text(), QStringLiteral("Cancelled."));
+        QVERIFY(!box.Sum.copyBtn->isEnabled());
+    }
+    TSimplifyBox box(Table(formula));
+    box.show();
+    QTest::qWait(200);
+    QVERIFY(!Finished(box));
+    QElapsedTimer timer;
+    timer.start();
+    box.close();
+    QVERIFY(timer.elapsed() < 1000);
+    QVERIFY(!box.isVisible());
+}
+
+QTEST_MAIN(TestSimplifyWindow)
+#include "tst_simplify_window.moc"
