@@ -2,6 +2,7 @@
 
 #include "files/formula_file.h"
 #include "formula/alphabet.h"
+#include "formula/reading.h"
 #include "form_commands.h"
 #include "formula/valuation.h"
 #include "long_work.h"
@@ -29,6 +30,8 @@ constexpr const char *Usage =
     "Commands:\n"
     "  check FORMULA              check the syntax: \"Syntax: ok\" or the problem\n"
     "  vars FORMULA               the variables in order of first occurrence\n"
+    "  explain FORMULA            how the formula is read: fully bracketed, and the\n"
+    "                             rest that is ignored, if any\n"
     "  eval FORMULA [V=1|V=0...]  the value under a valuation (absent counts as true)\n"
     "  table FORMULA [-o FILE]    the whole truth table as CSV\n"
     "  verdict FORMULA            tautology, contradiction, or how many rows are true\n"
@@ -143,7 +146,7 @@ Call Parse(const std::vector<std::string> &args)
     Call call;
     if (args.empty()) throw UsageError{"no command given"};
     call.command = args[0];
-    static const std::vector<std::string> commands = {"check", "vars", "eval", "table", "verdict", "compare",
+    static const std::vector<std::string> commands = {"check", "vars", "explain", "eval", "table", "verdict", "compare",
                                                       "satisfy", "minimise", "normal", "dimacs"};
     if (std::find(commands.begin(), commands.end(), call.command) == commands.end())
         throw UsageError{"unknown command: " + call.command};
@@ -191,6 +194,18 @@ int Check(const std::string &formula, std::FILE *out)
     const bool ok = CheckSyntax(formula, message);
     Print(out, ok ? "Syntax: ok" : message);
     return ok ? 0 : 1;
+}
+
+// Line 1 the bracketed reading; line 2, when the evaluator stops early,
+// where and what it ignores.
+int Explain(const std::string &formula, std::FILE *out)
+{
+    const Reading reading = ReadingOf(formula);
+    if (!reading.ok) throw Failure{reading.error};
+    Print(out, reading.text);
+    if (reading.ignoredFrom > 0)
+        Print(out, "ignored from position " + std::to_string(reading.ignoredFrom) + ": " + reading.ignored);
+    return 0;
 }
 
 int Eval(const std::string &formula, const Call &call, std::FILE *out)
@@ -350,6 +365,7 @@ int Run(const Call &call, std::FILE *out, std::FILE *err, const FreeSpaceQuery &
         Print(out, VariableList(formula));
         return 0;
     }
+    if (call.command == "explain") return Explain(formula, out);
     if (call.command == "eval") return Eval(formula, call, out);
     if (call.command == "table") return Table(formula, call, out, err, freeSpace);
     if (call.command == "compare") {

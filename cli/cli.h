@@ -1,5 +1,6 @@
 // zorvane-cli: the formula core without the window. Subcommands check, vars,
-// eval, table and verdict; a formula is one argument or read from a .zvf file.
+// explain, eval, table, verdict, compare, satisfy, minimise, normal and
+// dimacs; a formula is one argument or read from a .zvf file.
 #pragma once
 
 #include <cstdint>

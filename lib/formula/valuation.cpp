@@ -149,7 +149,7 @@ class Compiler {
 public:
     explicit Compiler(std::string_view text) { scan_.text = text; }
 
-    void Run(std::vector<Op> &program, std::string &error, std::size_t &depth)
+    void Run(std::vector<Op> &program, std::string &error, std::size_t &depth, std::size_t &ignoredFrom)
     {
         program_ = &program;
         scan_.Next();
@@ -158,6 +158,8 @@ public:
             if (!ReadOperatorOrClose(error)) break;
         }
         depth = maxDepth_;
+        if (error.empty() && scan_.pos <= static_cast<long long>(scan_.text.size()))
+            ignoredFrom = static_cast<std::size_t>(scan_.pos);
     }
 
 private:
@@ -241,7 +243,7 @@ ValueTable MakeValueTable(std::span<const TSymbolValue> valuation)
 
 CompiledFormula::CompiledFormula(std::string_view formula)
 {
-    Compiler(formula).Run(program_, error_, depth_);
+    Compiler(formula).Run(program_, error_, depth_, ignoredFrom_);
     if (!error_.empty()) program_.clear();
 }
 

@@ -59,6 +59,10 @@ public:
     const std::string &Error() const { return error_; }
     const std::vector<Op> &Program() const { return program_; }
     std::size_t StackDepth() const { return depth_; }
+    // The 1-based position of the character at which the formula ended before
+    // the end of the text (one in operator position that no level knows, the
+    // rest being ignored), or 0 when the text was read to its end.
+    std::size_t IgnoredFrom() const { return ignoredFrom_; }
 
     // Raise Exception(Error()) for a failed text.
     bool Run(std::span<const TSymbolValue> valuation) const;
@@ -70,6 +74,7 @@ private:
     std::vector<Op> program_;
     std::string error_;
     std::size_t depth_ = 0;
+    std::size_t ignoredFrom_ = 0;
 };
 
 // Compiles and runs once; raises Exception for a bracket that is not closed.

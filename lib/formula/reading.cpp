@@ -1,0 +1,108 @@
+#include "reading.h"
+
+namespace {
+
+constexpr std::size_t None = ~std::size_t{0};
+
+// The operands of each step of a postfix program: for "!" its one operand
+// in right, for a binary operation both; none for a load.
+struct Operands {
+    std::vector<std::size_t> left, right;
+};
+
+Operands OperandsOf(const std::vector<Op> &program)
+{
+    Operands operands{std::vector<std::size_t>(program.size(), None),
+                      std::vector<std::size_t>(program.size(), None)};
+    std::vector<std::size_t> stack;
+    for (std::size_t i = 0; i < program.size(); ++i) {
+        switch (program[i].code) {
+        case OpCode::Load: break;
+        case OpCode::Not: operands.right[i] = stack.back(), stack.pop_back(); break;
+        default:
+            operands.right[i] = stack.back(), stack.pop_back();
+            operands.left[i] = stack.back(), stack.pop_back();
+        }
+        stack.push_back(i);
+    }
+    return operands;
+}
+
+} // namespace
+
+char OperatorChar(OpCode code)
+{
+    switch (code) {
+    case OpCode::Not: return '!';
+    case OpCode::And: return '&';
+    case OpCode::Or: return '|';
+    case OpCode::Xor: return '+';
+    case OpCode::Implies: return '>';
+    case OpCode::Equivalent: return '=';
+    default: return '?';
+    }
+}
+
+Reading ReadingOf(std::string_view formula, const CompiledFormula &compiled)
+{
+    Reading reading;
+    if (!compiled.Ok()) {
+        reading.ok = false;
+        reading.error = compiled.Error();
+        return reading;
+    }
+    if (compiled.IgnoredFrom() > 0) {
+        reading.ignoredFrom = compiled.IgnoredFrom();
+        reading.ignored = std::string(formula.substr(reading.ignoredFrom - 1));
+    }
+    const std::vector<Op> &program = compiled.Program();
+    const Operands operands = OperandsOf(program);
+    reading.steps.resize(program.size());
+    std::string &text = reading.text;
+    text.reserve(program.size() * 2);
+
+    // In-order, with an explicit stack: phase 0 before the left operand,
+    // 1 between the operands, 2 after the right one.
+    struct Frame {
+        std::size_t step;
+        int phase;
+    };
+    const std::size_t root = program.size() - 1;
+    std::vector<Frame> stack{{root, 0}};
+    while (!stack.empty()) {
+        Frame &frame = stack.back();
+        const std::size_t i = frame.step;
+        Reading::Span &span = reading.steps[i];
+        const Op op = program[i];
+        if (op.code == OpCode::Load) {
+            span = {text.size(), 1};
+            text += op.operand == 0 ? '?' : static_cast<char>(op.operand);
+            stack.pop_back();
+        } else if (frame.phase == 0) {
+            frame.phase = 1;
+            if (op.code == OpCode::Not) {
+                span.begin = text.size();
+                text += '!';
+                stack.push_back({operands.right[i], 0});
+            } else {
+                if (i != root) text += '(';
+                span.begin = text.size();
+                stack.push_back({operands.left[i], 0});
+            }
+        } else if (frame.phase == 1 && op.code != OpCode::Not) {
+            frame.phase = 2;
+            text += OperatorChar(op.code);
+            stack.push_back({operands.right[i], 0});
+        } else {
+            span.size = text.size() - span.begin;
+            if (op.code != OpCode::Not && i != root) text += ')';
+            stack.pop_back();
+        }
+    }
+    return reading;
+}
+
+Reading ReadingOf(std::string_view formula)
+{
+    return ReadingOf(formula, CompiledFormula(formula));
+}

@@ -1,0 +1,46 @@
+// How the evaluator reads a formula: the compiled program written back as a
+// fully bracketed text, and the rest of the text that it ignores. The
+// reading evaluates as the formula does under every valuation, so it shows
+// the user which operator binds what.
+//
+// Every binary operation stands in brackets except the outermost one; "!"
+// stands directly before its operand ("!a", "!(a&b)"); there are no spaces.
+// An operand that is no variable is written as it stands, and the end of the
+// text in operand position as "?": like every operand that is no variable it
+// counts as true. Built without recursion, for any depth of nesting.
+#pragma once
+
+#include "valuation.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct Reading {
+    bool ok = true;
+    std::string error;       // the compiler's message when not ok
+    std::string text;        // the bracketed reading
+    std::size_t ignoredFrom = 0; // 1-based position of the ignored rest, 0 for none
+    std::string ignored;     // the text from ignoredFrom to the end
+
+    // Where each program step's subformula stands in text, without its own
+    // outer brackets: a load is its one character, "!" and the binary
+    // operations the whole of their operands.
+    struct Span {
+        std::size_t begin = 0, size = 0;
+    };
+    std::vector<Span> steps;
+
+    std::string_view Step(std::size_t step) const
+    {
+        return std::string_view(text).substr(steps[step].begin, steps[step].size);
+    }
+};
+
+// The reading of FORMULA as COMPILED (which must be CompiledFormula(formula)).
+Reading ReadingOf(std::string_view formula, const CompiledFormula &compiled);
+Reading ReadingOf(std::string_view formula);
+
+// The character of an operator step ("!", "&", "|", "+", ">" or "=").
+char OperatorChar(OpCode code);
