@@ -11,6 +11,7 @@ PACKAGES=(
   fonts-liberation
   xvfb xauth xdotool x11-utils imagemagick openbox
   clang libclang-rt-14-dev
+  desktop-file-utils appstream libxml2-utils shared-mime-info groff-base
 )
 
 missing=()
