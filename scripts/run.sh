@@ -4,7 +4,8 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$ROOT/scripts/setup.sh"
-"$ROOT/scripts/build.sh"
+# Only the two programs: the tests and benchmarks are not needed to start.
+"$ROOT/scripts/build.sh" --target zorvane zorvane-cli
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found (DISPLAY is not set): the window cannot open here."
   echo "Use the command-line tool instead, for example:"
