@@ -4,6 +4,7 @@
 // view could hold.
 #include "table_fixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -30,6 +31,7 @@ private slots:
     void resizeChangesThePage();
     void selectionStaysWithItsTableRow_data();
     void selectionStaysWithItsTableRow();
+    void assistiveTechnologyReadsTheCells();
 
 private:
     // What a case does to the list between selecting a row and pressing keys.
@@ -326,6 +328,32 @@ void TestResultList::selectionStaysWithItsTableRow()
     QTest::keyClick(view->Table(), Qt::Key_Up);
     QCOMPARE(Marks(), MarksOf(row - 1));
     QVERIFY(OnPage(row - 1));
+}
+
+// A screen reader walks the page through the view's table interface: the
+// column captions, then each row's "True"/"False" and "T"/"F" cells, also
+// after the page has moved on.
+void TestResultList::assistiveTechnologyReadsTheCells()
+{
+    Show(10, 8);
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(view->Table());
+    QVERIFY(table && table->tableInterface());
+    QCOMPARE(table->role(), QAccessible::Table);
+    QAccessibleTableInterface *cells = table->tableInterface();
+    QCOMPARE(cells->columnCount(), 11);
+    QCOMPARE(cells->columnDescription(0), QStringLiteral("Value"));
+    const auto readRow = [&](int row) {
+        QStringList line;
+        for (int c = 0; c < cells->columnCount(); ++c) line << cells->cellAt(row, c)->text(QAccessible::Name);
+        return line.join(QLatin1Char(','));
+    };
+    QCOMPARE(readRow(0), ExpectedLine(*engine, 0));
+    QCOMPARE(readRow(5), ExpectedLine(*engine, 5));
+    view->SetComputedRows(1000);
+    view->GoToRow(900);
+    const std::uint64_t first = model().FirstRow();
+    QVERIFY(first > 0);
+    QCOMPARE(readRow(0), ExpectedLine(*engine, first));
 }
 
 QTEST_MAIN(TestResultList)
