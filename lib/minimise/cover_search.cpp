@@ -103,9 +103,11 @@ public:
         for (std::size_t r = 0; r < m_.rowColumns.size(); ++r) root.rows.Set(r);
         for (std::size_t c = 0; c < m_.columnRows.size(); ++c) root.columns.Set(c);
         Greedy(root);
+        budget_.Report("cover: first cover of " + std::to_string(best_.size()) + " primes, searching for a smaller one");
         Branch(std::move(root));
     }
     const std::vector<int> &Best() const { return best_; }
+    bool Found() const { return bestCost_ != std::numeric_limits<std::uint64_t>::max(); }
 
 private:
     void Choose(Node &node, int c) const
@@ -116,25 +118,34 @@ private:
         node.rows.AndNot(m_.columnRows[static_cast<std::size_t>(c)]);
     }
 
+    // Each time the column that covers most rows still open (the cheaper of
+    // equals), with the counts kept up to date row by row.
     void Greedy(Node node)
     {
-        const Bitset all = node.rows;
+        std::vector<std::size_t> open(m_.columnRows.size());
+        for (std::size_t c = 0; c < open.size(); ++c) open[c] = m_.columnRows[c].Count();
         while (node.rows.Any()) {
-            int pick = -1;
-            std::size_t most = 0;
-            for (int c : node.columns.Members()) {
-                const std::size_t covers = (m_.columnRows[static_cast<std::size_t>(c)] & node.rows).Count();
-                if (covers > most || (covers == most && covers > 0 && m_.cost[static_cast<std::size_t>(c)] < m_.cost[static_cast<std::size_t>(pick)]))
-                    pick = c, most = covers;
-            }
-            Choose(node, pick);
+            if (budget_.Expired()) throw GiveUp();
+            std::size_t pick = 0;
+            for (std::size_t c = 1; c < open.size(); ++c)
+                if (open[c] > open[pick] || (open[c] == open[pick] && m_.cost[c] < m_.cost[pick])) pick = c;
+            for (int r : (node.rows & m_.columnRows[pick]).Members())
+                for (int c : m_.rowColumns[static_cast<std::size_t>(r)].Members()) --open[static_cast<std::size_t>(c)];
+            Choose(node, static_cast<int>(pick));
         }
-        std::vector<int> kept = node.chosen;
-        for (std::size_t i = kept.size(); i-- > 0;) {
-            Bitset others(m_.rowColumns.size());
-            for (std::size_t j = 0; j < kept.size(); ++j)
-                if (j != i) others |= m_.columnRows[static_cast<std::size_t>(kept[j])];
-            if (all.SubsetOf(others)) kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
+        // Irredundant: the last chosen first, a column goes when other
+        // columns hold each of its rows.
+        std::vector<int> holders(m_.rowColumns.size());
+        for (int c : node.chosen)
+            for (int r : m_.columnRows[static_cast<std::size_t>(c)].Members()) ++holders[static_cast<std::size_t>(r)];
+        std::vector<int> kept;
+        for (auto c = node.chosen.rbegin(); c != node.chosen.rend(); ++c) {
+            const std::vector<int> rows = m_.columnRows[static_cast<std::size_t>(*c)].Members();
+            if (std::all_of(rows.begin(), rows.end(), [&](int r) { return holders[static_cast<std::size_t>(r)] > 1; })) {
+                for (int r : rows) --holders[static_cast<std::size_t>(r)];
+            } else {
+                kept.push_back(*c);
+            }
         }
         best_ = kept;
         bestCost_ = 0;
@@ -212,6 +223,8 @@ private:
         }
     }
 
+    // Dominance at every node: tried at every second or fourth level only,
+    // the search took longer (more nodes) on random 9-variable functions.
     bool Reduce(Node &node)
     {
         for (bool changed = true; changed;) {
@@ -335,6 +348,7 @@ Solution MinimumCover(const Function &f, const std::vector<Term> &primes, Budget
     try {
         search.Run();
     } catch (const GiveUp &) {
+        if (!search.Found()) throw;
         solution.proven = false;
     }
     for (int c : search.Best()) solution.terms.push_back(columns[static_cast<std::size_t>(c)]);
