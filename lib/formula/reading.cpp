@@ -1,5 +1,7 @@
 #include "reading.h"
 
+#include <unordered_set>
+
 namespace {
 
 constexpr std::size_t None = ~std::size_t{0};
@@ -105,4 +107,14 @@ Reading ReadingOf(std::string_view formula, const CompiledFormula &compiled)
 Reading ReadingOf(std::string_view formula)
 {
     return ReadingOf(formula, CompiledFormula(formula));
+}
+
+std::vector<StepColumn> OperationSteps(const Reading &reading, const std::vector<Op> &program)
+{
+    std::vector<StepColumn> columns;
+    std::unordered_set<std::string_view> seen;
+    for (std::size_t i = 0; i < program.size(); ++i)
+        if (program[i].code != OpCode::Load && seen.insert(reading.Step(i)).second)
+            columns.push_back({i, std::string(reading.Step(i))});
+    return columns;
 }

@@ -42,5 +42,14 @@ struct Reading {
 Reading ReadingOf(std::string_view formula, const CompiledFormula &compiled);
 Reading ReadingOf(std::string_view formula);
 
+// The distinct subformulas that are operations ("!" and the binary ones),
+// innermost first: in program order, a text met before left out. Their
+// titles are the reading's own text of each.
+struct StepColumn {
+    std::size_t step; // index into the program
+    std::string title;
+};
+std::vector<StepColumn> OperationSteps(const Reading &reading, const std::vector<Op> &program);
+
 // The character of an operator step ("!", "&", "|", "+", ">" or "=").
 char OperatorChar(OpCode code);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <bit>
 #include <mutex>
+#include <span>
 #include <thread>
 
 namespace {
@@ -57,20 +58,20 @@ TableEngine::TableEngine(std::string_view formula, std::string_view variableList
     }
 }
 
-// Compiled for AVX-512, AVX2 and the SSE2 baseline of x86-64; the widest
-// that the processor has is chosen when the program starts.
-// (Not under ThreadSanitizer, whose run time is not ready when the loader
-// makes that choice.)
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
-__attribute__((target_clones("avx512f", "avx2", "default")))
-#endif
-void TableEngine::Compute(std::uint64_t first, std::uint64_t count, std::uint64_t *out) const
+namespace {
+
+// Runs the program over rows [first, first + count) in blocks of words; after
+// each step, observe(step, value, words, done) may read the step's value for
+// the block that starts at word done. Inlined into each caller, so that a
+// caller that observes nothing pays nothing for it.
+template <typename Observe>
+[[gnu::always_inline]] inline void RunProgram(const std::vector<Op> &program, const std::vector<int> &loadVariable,
+                                              int n, std::size_t depth, std::uint64_t first, std::uint64_t count,
+                                              Word *out, Observe observe)
 {
-    const std::vector<Op> &program = formula_.Program();
-    const int n = VariableCount();
     const std::size_t totalWords = (count + 63) / 64;
-    const std::size_t block = BlockWords(formula_.StackDepth());
-    std::vector<Word> stack((formula_.StackDepth() + 1) * block);
+    const std::size_t block = BlockWords(depth);
+    std::vector<Word> stack((depth + 1) * block);
 
     for (std::size_t done = 0; done < totalWords; done += block) {
         const std::size_t words = std::min(block, totalWords - done);
@@ -79,14 +80,16 @@ void TableEngine::Compute(std::uint64_t first, std::uint64_t count, std::uint64_
         for (std::size_t i = 0; i < program.size(); ++i) {
             const OpCode code = program[i].code;
             if (code == OpCode::Load) {
-                const int v = loadVariable_[i];
+                const int v = loadVariable[i];
                 Load(top, words, v < 0 ? -1 : n - 1 - v, firstRow);
                 top += block;
+                observe(i, top - block, words, done);
                 continue;
             }
             if (code == OpCode::Not) {
                 Word *a = top - block;
                 for (std::size_t w = 0; w < words; ++w) a[w] = ~a[w];
+                observe(i, a, words, done);
                 continue;
             }
             top -= block;
@@ -99,10 +102,52 @@ void TableEngine::Compute(std::uint64_t first, std::uint64_t count, std::uint64_
             case OpCode::Implies: Combine(a, b, words, [](Word x, Word y) { return ~x | y; }); break;
             default: Combine(a, b, words, [](Word x, Word y) { return ~(x ^ y); }); break;
             }
+            observe(i, a, words, done);
         }
-        std::copy_n(stack.data(), words, out + done);
+        if (out) std::copy_n(stack.data(), words, out + done);
     }
-    if (count % 64) out[totalWords - 1] &= (Word{1} << (count % 64)) - 1;
+}
+
+// Clears the bits past count in the last word.
+void MaskTail(std::uint64_t count, Word *out)
+{
+    if (count % 64) out[(count + 63) / 64 - 1] &= (Word{1} << (count % 64)) - 1;
+}
+
+} // namespace
+
+// Compiled for AVX-512, AVX2 and the SSE2 baseline of x86-64; the widest
+// that the processor has is chosen when the program starts.
+// (Not under ThreadSanitizer, whose run time is not ready when the loader
+// makes that choice.)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
+#define ZORVANE_WIDEST __attribute__((target_clones("avx512f", "avx2", "default")))
+#else
+#define ZORVANE_WIDEST
+#endif
+
+ZORVANE_WIDEST
+void TableEngine::Compute(std::uint64_t first, std::uint64_t count, std::uint64_t *out) const
+{
+    RunProgram(formula_.Program(), loadVariable_, VariableCount(), formula_.StackDepth(), first, count, out,
+               [](std::size_t, const Word *, std::size_t, std::size_t) {});
+    MaskTail(count, out);
+}
+
+ZORVANE_WIDEST
+void TableEngine::ComputeSteps(std::uint64_t first, std::uint64_t count, std::span<const std::size_t> steps,
+                               std::uint64_t *out) const
+{
+    const std::size_t totalWords = (count + 63) / 64;
+    // Which column of out each program step goes to, or none.
+    constexpr std::size_t None = ~std::size_t{0};
+    std::vector<std::size_t> column(formula_.Program().size(), None);
+    for (std::size_t k = 0; k < steps.size(); ++k) column[steps[k]] = k;
+    RunProgram(formula_.Program(), loadVariable_, VariableCount(), formula_.StackDepth(), first, count, nullptr,
+               [&](std::size_t step, const Word *value, std::size_t words, std::size_t done) {
+                   if (column[step] != None) std::copy_n(value, words, out + column[step] * totalWords + done);
+               });
+    for (std::size_t k = 0; k < steps.size(); ++k) MaskTail(count, out + k * totalWords);
 }
 
 std::vector<TSymbolValue> TableEngine::RowValuation(std::uint64_t row) const

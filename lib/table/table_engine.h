@@ -11,6 +11,7 @@
 #include "formula/valuation.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,12 @@ public:
     // multiple of 64: bit j % 64 of out[j / 64] is row first + j. Bits past
     // count in the last word are zero. Requires Ok(). Thread-safe.
     void Compute(std::uint64_t first, std::uint64_t count, std::uint64_t *out) const;
+    // The values of chosen program steps for the same rows: each step's
+    // value is that of the subformula that ends with it (the stack's top
+    // after it). For the k-th of STEPS (distinct indices into the program),
+    // bit j % 64 of out[k * W + j / 64] is row first + j, W = (count + 63) / 64.
+    void ComputeSteps(std::uint64_t first, std::uint64_t count, std::span<const std::size_t> steps,
+                      std::uint64_t *out) const;
 
     // The compiled program, and for each of its steps the variable (index)
     // that a load reads, or -1 for an operand that is no variable and so

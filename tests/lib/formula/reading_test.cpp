@@ -3,6 +3,7 @@
 #include "random_formula.h"
 #include "table/table_engine.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace std::string_literals;
@@ -144,5 +145,53 @@ TEST(Reading, OfRandomFormulasEvaluatesAlikeAndIsAFixedPoint)
         if (r.ignoredFrom) {
             ASSERT_EQ(formula.substr(r.ignoredFrom - 1), r.ignored);
         }
+    }
+}
+
+// Each step column holds, row by row, the value of its own title read as a
+// formula on its own.
+TEST(Reading, StepValuesAreThoseOfTheirTitles)
+{
+    const std::uint64_t seed = TestSeed();
+    std::cout << "seed " << seed << " (set ZORVANE_SEED to repeat)\n";
+    RandomFormula random(seed);
+    for (int i = 0; i < 1000; ++i) {
+        const std::string formula = random.Any(1 + static_cast<int>(random.Pick(10)));
+        const std::string variables = VariableList(formula);
+        const TableEngine engine(formula, variables);
+        if (!engine.Ok()) continue;
+        const Reading reading = ReadingOf(formula, engine.Formula());
+        const std::vector<StepColumn> columns = OperationSteps(reading, engine.Formula().Program());
+        std::vector<std::size_t> steps;
+        for (const StepColumn &c : columns) steps.push_back(c.step);
+        const std::uint64_t rows = std::min<std::uint64_t>(engine.RowCount(), 256), words = (rows + 63) / 64;
+        std::vector<std::uint64_t> bits(steps.size() * words);
+        engine.ComputeSteps(0, rows, steps, bits.data());
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            std::vector<std::uint64_t> alone = Table(columns[k].title, variables);
+            alone.resize(words);
+            if (rows % 64) alone.back() &= (std::uint64_t{1} << rows % 64) - 1;
+            ASSERT_EQ(std::vector<std::uint64_t>(bits.begin() + k * words, bits.begin() + (k + 1) * words), alone)
+                << "seed " << seed << " " << formula << " step " << columns[k].title;
+        }
+        std::vector<std::string> titles;
+        for (const StepColumn &c : columns) titles.push_back(c.title);
+        std::sort(titles.begin(), titles.end());
+        ASSERT_EQ(std::adjacent_find(titles.begin(), titles.end()), titles.end()) << formula;
+    }
+}
+
+TEST(Reading, StepColumnsAreDistinctOperationsInnermostFirst)
+{
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"a", {}},
+        {"(a&b)|!(a&b)|a&b", {"a&b", "!(a&b)", "(a&b)|!(a&b)", "((a&b)|!(a&b))|(a&b)"}},
+        {"!!a>b", {"!a", "!!a", "!!a>b"}},
+    };
+    for (const auto &[formula, titles] : cases) {
+        const CompiledFormula compiled(formula);
+        std::vector<std::string> got;
+        for (const StepColumn &c : OperationSteps(ReadingOf(formula, compiled), compiled.Program())) got.push_back(c.title);
+        EXPECT_EQ(got, titles) << formula;
     }
 }
