@@ -8,9 +8,10 @@
 #include "long_work.h"
 #include "solve_commands.h"
 #include "table/table_engine.h"
-#include "writers/csv.h"
+#include "writers/table_formats.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -33,7 +34,10 @@ constexpr const char *Usage =
     "  explain FORMULA            how the formula is read: fully bracketed, and the\n"
     "                             rest that is ignored, if any\n"
     "  eval FORMULA [V=1|V=0...]  the value under a valuation (absent counts as true)\n"
-    "  table FORMULA [-o FILE]    the whole truth table as CSV\n"
+    "  table FORMULA [-o FILE] [--format F] [--steps]\n"
+    "                             the whole truth table, as CSV or in format F: csv,\n"
+    "                             tsv, markdown, latex, html or json; --steps adds a\n"
+    "                             column per subformula, innermost first\n"
     "  verdict FORMULA            tautology, contradiction, or how many rows are true\n"
     "                             and the first false row (any size up to 62 variables)\n"
     "  compare FORMULA1 FORMULA2  equivalent, which implies which, or different, and\n"
@@ -49,8 +53,8 @@ constexpr const char *Usage =
     "  dimacs FORMULA             the formula as a CNF for SAT solvers (DIMACS)\n"
     "\n"
     "Options:\n"
-    "  -f FILE     read the (first) formula from a .zvf file\n"
-    "  -g FILE     read compare's second formula from a .zvf file\n"
+    "  -f FILE     read the (first) formula from a .zvf file; \"-\" for standard input\n"
+    "  -g FILE     read compare's second formula from a .zvf file (or \"-\")\n"
     "  -o FILE     write the table to FILE instead of standard output\n"
     "  --          end of options: a formula may then start with \"-\"\n"
     "  --help      show this help\n"
@@ -75,6 +79,9 @@ struct Call {
     std::vector<std::string> operands; // after the formulas
     std::optional<NormalForm> normalForm; // normal --dnf, --cnf or --nnf
     bool productOfSums = false;        // minimise --pos
+    TableFormat format = TableFormat::Csv; // table --format
+    bool formatGiven = false;
+    bool steps = false;                // table --steps
     bool all = false;                  // satisfy --all
     std::uint64_t limit = 1000;        // satisfy --limit
 };
@@ -112,6 +119,15 @@ std::vector<std::string> ParseOptions(const std::vector<std::string> &args, Call
             auto &slot = a == "-f" ? call.formulaFile : a == "-g" ? call.secondFile : call.outputFile;
             if (slot) throw UsageError{a + " given twice"};
             slot = args[++i];
+        } else if (!optionsEnded && a == "--format") {
+            if (i + 1 >= args.size()) throw UsageError{"--format needs a format"};
+            const std::optional<TableFormat> format = TableFormatNamed(args[++i]);
+            if (!format) throw UsageError{"unknown format: " + args[i] + " (csv, tsv, markdown, latex, html or json)"};
+            if (call.formatGiven) throw UsageError{"--format given twice"};
+            call.format = *format;
+            call.formatGiven = true;
+        } else if (!optionsEnded && a == "--steps") {
+            call.steps = true;
         } else if (!optionsEnded && a == "--all") {
             call.all = true;
         } else if (!optionsEnded && a == "--pos") {
@@ -133,6 +149,9 @@ void CheckOptions(const Call &call, const std::vector<std::string> &args)
 {
     const auto given = [&](const char *option) { return std::find(args.begin(), args.end(), option) != args.end(); };
     if (call.outputFile && call.command != "table") throw UsageError{"-o goes with table"};
+    if (call.formatGiven && call.command != "table") throw UsageError{"--format goes with table"};
+    if (call.steps && call.command != "table") throw UsageError{"--steps goes with table"};
+    if (call.formulaFile == "-" && call.secondFile == "-") throw UsageError{"only one formula can come from standard input"};
     if (call.secondFile && call.command != "compare") throw UsageError{"-g goes with compare"};
     if ((call.all || given("--limit")) && call.command != "satisfy")
         throw UsageError{std::string(call.all ? "--all" : "--limit") + " goes with satisfy"};
@@ -167,11 +186,28 @@ Call Parse(const std::vector<std::string> &args)
     return call;
 }
 
-// A formula given as text, or read from a .zvf file.
+// Standard input read to its end, by the rules of a .zvf file.
+FormulaFile ReadStandardInput()
+{
+    FormulaFile file;
+    std::string bytes;
+    char buffer[65536];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) bytes.append(buffer, n);
+    if (std::ferror(stdin)) {
+        file.status = FormulaFile::Status::CannotOpen;
+        return file;
+    }
+    file.text = JoinFormulaLines(bytes);
+    if (FirstIllegalSymbol(file.text) != std::string::npos) file.status = FormulaFile::Status::Illegal;
+    return file;
+}
+
+// A formula given as text, or read from a .zvf file ("-": standard input).
 std::string LoadFormula(const std::optional<std::string> &formula, const std::optional<std::string> &path)
 {
     if (formula) return *formula;
-    const FormulaFile file = ReadFormulaFile(*path);
+    const FormulaFile file = *path == "-" ? ReadStandardInput() : ReadFormulaFile(*path);
     if (file.status == FormulaFile::Status::CannotOpen) throw Failure{CannotOpenMessage + *path};
     if (file.status == FormulaFile::Status::Illegal) throw Failure{IllegalFileMessage};
     return file.text;
@@ -228,23 +264,70 @@ TableEngine EngineFor(const std::string &formula)
 // Raised when Ctrl+C stopped the writing of a table.
 struct Interrupted {};
 
-// Writes the table through the sink, showing progress on a terminal; the
-// evaluator's message, if any, is returned after the header has been written.
-std::optional<std::string> WriteTable(const TableEngine &engine, CsvWriter &csv, LongWork &work)
+// What a table call writes: the format, the columns, and the program steps
+// whose values fill the step columns (in column order; the last one, when
+// there are any, is the whole formula).
+struct TableJob {
+    const TableEngine &engine;
+    TableFormat format = TableFormat::Csv;
+    TableColumns columns;
+    std::vector<std::size_t> steps;
+};
+
+TableJob JobFor(const TableEngine &engine, const std::string &formula, const Call &call)
 {
-    csv.WriteHeader();
+    TableJob job{engine, call.format, {engine.VariableList(), {}}, {}};
+    if (call.steps && engine.Ok()) {
+        const Reading reading = ReadingOf(formula, engine.Formula());
+        for (StepColumn &column : OperationSteps(reading, engine.Formula().Program())) {
+            job.steps.push_back(column.step);
+            job.columns.steps.push_back(std::move(column.title));
+        }
+    }
+    return job;
+}
+
+// Writes the table through the writer, showing progress on a terminal; the
+// evaluator's message, if any, is returned after the header has been written.
+std::optional<std::string> WriteTable(const TableJob &job, TableWriter &writer, LongWork &work)
+{
+    writer.WriteHeader();
+    const TableEngine &engine = job.engine;
     if (!engine.Ok()) return engine.Error();
-    constexpr std::uint64_t Block = std::uint64_t{1} << 16;
-    std::vector<std::uint64_t> bits(Block / 64);
+    // Blocks of rows whose step values take a few megabytes at most.
+    const std::size_t k = job.steps.size();
+    const std::uint64_t block = 64 * std::clamp<std::uint64_t>((std::uint64_t{1} << 20) / (k + 1), 1, 1024);
+    std::vector<std::uint64_t> values(block / 64), steps(k * block / 64);
     const std::uint64_t rows = engine.RowCount();
-    for (std::uint64_t first = 0; first < rows; first += Block) {
+    for (std::uint64_t first = 0; first < rows; first += block) {
         if (work.Interrupted()) throw Interrupted{};
-        const std::uint64_t count = std::min(Block, rows - first);
-        engine.Compute(first, count, bits.data());
-        if (!csv.WriteRows(first, count, bits.data())) break;
+        const std::uint64_t count = std::min(block, rows - first);
+        const std::uint64_t *value = values.data();
+        if (k == 0) {
+            engine.Compute(first, count, values.data());
+        } else {
+            engine.ComputeSteps(first, count, job.steps, steps.data());
+            value = steps.data() + (k - 1) * ((count + 63) / 64);
+        }
+        if (!writer.WriteRows(first, count, value, steps.data())) break;
         work.Progress("table: " + std::to_string(first + count) + " of " + std::to_string(rows) + " rows");
     }
     return std::nullopt;
+}
+
+// How many step cells of the whole table are true.
+std::uint64_t TrueStepCells(const TableJob &job)
+{
+    constexpr std::uint64_t Block = 1024;
+    std::vector<std::uint64_t> bits(job.steps.size() * Block / 64);
+    std::uint64_t cells = 0;
+    for (std::uint64_t first = 0; first < job.engine.RowCount(); first += Block) {
+        const std::uint64_t count = std::min(Block, job.engine.RowCount() - first);
+        job.engine.ComputeSteps(first, count, job.steps, bits.data());
+        for (std::size_t w = 0; w < job.steps.size() * ((count + 63) / 64); ++w)
+            cells += static_cast<std::uint64_t>(std::popcount(bits[w]));
+    }
+    return cells;
 }
 
 // The folder a file goes into.
@@ -255,18 +338,25 @@ std::string FolderOf(const std::string &path)
 }
 
 // Fails before anything is written when the table's text will not fit in the
-// free space of the target's file system. The text is shortest when every row
-// is true and longest when none is ("False" is a byte longer than "True"), so
-// the true rows are counted only when the free space lies between the two.
-void CheckFreeSpace(const TableEngine &engine, const std::string &path, const FreeSpaceQuery &freeSpace)
+// free space of the target's file system. The text is longest when every
+// cell is false (in every format "False", "F" or "false" is at least as long
+// as its true), so the true cells are counted, for the exact size, only when
+// that longest text does not fit.
+void CheckFreeSpace(const TableJob &job, const std::string &path, const FreeSpaceQuery &freeSpace)
 {
     const std::optional<std::uint64_t> free = freeSpace(FolderOf(path));
     if (!free) return; // the write itself will tell
-    const int n = engine.VariableCount();
-    std::uint64_t needed = CsvTextSize(n, 0, 0); // a formula that fails: the header alone
+    const TableEngine &engine = job.engine;
+    std::uint64_t needed = TableTextSize(job.format, job.columns, 0, 0, 0); // a formula that fails
     if (engine.Ok()) {
-        needed = CsvTextSize(n, engine.RowCount(), 0);
-        if (needed > *free) needed = CsvTextSize(n, engine.RowCount(), ComputeVerdict(engine).trueRows);
+        const std::uint64_t rows = engine.RowCount(), cells = rows * job.steps.size();
+        needed = TableTextSize(job.format, job.columns, rows, 0, 0);
+        if (needed > *free) {
+            const std::uint64_t trueRows = ComputeVerdict(engine).trueRows;
+            const bool cellsMatter = TableTextSize(job.format, job.columns, rows, trueRows, 0)
+                                     != TableTextSize(job.format, job.columns, rows, trueRows, cells);
+            needed = TableTextSize(job.format, job.columns, rows, trueRows, cellsMatter ? TrueStepCells(job) : 0);
+        }
     }
     if (needed > *free)
         throw Failure{CannotWriteMessage + path + "\nThe file needs " + std::to_string(needed)
@@ -304,10 +394,9 @@ void TakeOverMode(int fd, const std::optional<struct stat> &old)
 
 // Writes the table to a temporary file beside the target and renames it into
 // place, so a failed write never leaves a damaged file where the old one was.
-int TableToFile(const TableEngine &engine, const std::string &path, std::FILE *err,
-                const FreeSpaceQuery &freeSpace)
+int TableToFile(const TableJob &job, const std::string &path, std::FILE *err, const FreeSpaceQuery &freeSpace)
 {
-    CheckFreeSpace(engine, path, freeSpace);
+    CheckFreeSpace(job, path, freeSpace);
     std::optional<struct stat> old;
     if (struct stat st {}; ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) old = st;
     LongWork work(err); // from before the temporary exists, so Ctrl+C cannot leave it behind
@@ -316,18 +405,18 @@ int TableToFile(const TableEngine &engine, const std::string &path, std::FILE *e
     if (fd < 0) throw Failure{CannotWriteMessage + path};
     TakeOverMode(fd, old);
     std::FILE *file = ::fdopen(fd, "wb");
-    CsvWriter csv(engine.VariableList(), [file](const char *data, std::size_t size) {
+    TableWriter writer(job.format, job.columns, [file](const char *data, std::size_t size) {
         return std::fwrite(data, 1, size, file) == size;
     });
     std::optional<std::string> error;
     try {
-        error = WriteTable(engine, csv, work);
+        error = WriteTable(job, writer, work);
     } catch (const Interrupted &) { // the old file stays, the temporary goes
         std::fclose(file);
         std::remove(temp.c_str());
         throw;
     }
-    bool ok = csv.Flush();
+    bool ok = writer.Finish();
     ok = std::fflush(file) == 0 && ok;
     ok = ::fsync(fd) == 0 && ok;
     ok = std::fclose(file) == 0 && ok;
@@ -343,16 +432,17 @@ int Table(const std::string &formula, const Call &call, std::FILE *out, std::FIL
           const FreeSpaceQuery &freeSpace)
 {
     const TableEngine engine = EngineFor(formula);
-    if (call.outputFile) return TableToFile(engine, *call.outputFile, err, freeSpace);
-    CsvWriter csv(engine.VariableList(), [out](const char *data, std::size_t size) {
+    const TableJob job = JobFor(engine, formula, call);
+    if (call.outputFile) return TableToFile(job, *call.outputFile, err, freeSpace);
+    TableWriter writer(job.format, job.columns, [out](const char *data, std::size_t size) {
         return std::fwrite(data, 1, size, out) == size;
     });
     std::optional<std::string> error;
     {
         LongWork work(err);
-        error = WriteTable(engine, csv, work);
+        error = WriteTable(job, writer, work);
     }
-    if (!csv.Flush() || std::fflush(out) != 0) throw Failure{"Could not write the table"};
+    if (!writer.Finish() || std::fflush(out) != 0) throw Failure{"Could not write the table"};
     if (error) Print(err, *error);
     return error ? 1 : 0;
 }

@@ -141,6 +141,30 @@ TEST_F(CliTest, Commands)
         {{"table", "1>0"}, 0, "Value,1,0,\r\nTrue,T,T\r\nFalse,T,F\r\nTrue,F,T\r\nTrue,F,F\r\n", ""},
         {{"table", "(!)&a"}, 1, "Value,a,\r\n", ") expected but \0 found at position 6\n"s},
         {{"table", "()"}, 1, "", "There are no symbols defined in your formula!\n"},
+        {{"table", "a|!b", "--steps"}, 0,
+         "Value,!b,a|!b,a,b,\r\nTrue,F,T,T,T\r\nTrue,T,T,T,F\r\nFalse,F,F,F,T\r\nTrue,T,T,F,F\r\n", ""},
+        {{"table", "--steps", "!(a&b)|a&b>!!a"}, 0,
+         "Value,a&b,!(a&b),!(a&b)|(a&b),!a,!!a,(!(a&b)|(a&b))>!!a,a,b,\r\n"
+         "True,T,F,T,F,T,T,T,T\r\nTrue,F,T,T,F,T,T,T,F\r\nFalse,F,T,T,T,F,F,F,T\r\nFalse,F,T,T,T,F,F,F,F\r\n", ""},
+        {{"table", "a", "--steps"}, 0, "Value,a,\r\nTrue,T\r\nFalse,F\r\n", ""},
+        {{"table", "(!)&a", "--steps", "--format", "json"}, 1, "{\"variables\": [\"a\"], \"rows\": [\n]}\n",
+         ") expected but \0 found at position 6\n"s},
+        {{"table", "a|!b", "--format", "csv"}, 0, "Value,a,b,\r\nTrue,T,T\r\nTrue,T,F\r\nFalse,F,T\r\nTrue,F,F\r\n", ""},
+        {{"table", "a|!b", "--format", "tsv"}, 0, "Value\ta\tb\nTrue\tT\tT\nTrue\tT\tF\nFalse\tF\tT\nTrue\tF\tF\n", ""},
+        {{"table", "a|!b", "--format", "markdown", "--steps"}, 0,
+         "| Value | !b | a\\|!b | a | b |\n|---|---|---|---|---|\n| T | F | T | T | T |\n| T | T | T | T | F |\n"
+         "| F | F | F | F | T |\n| T | T | T | F | F |\n", ""},
+        {{"table", "a>b", "--format", "latex", "--steps"}, 0,
+         "\\begin{tabular}{cccc}\nValue & a\\textgreater{}b & a & b \\\\\n\\hline\nT & T & T & T \\\\\n"
+         "F & F & T & F \\\\\nT & T & F & T \\\\\nT & T & F & F \\\\\n\\end{tabular}\n", ""},
+        {{"table", "a&b", "--format", "html"}, 0,
+         "<table>\n<thead>\n<tr><th>Value</th><th>a</th><th>b</th></tr>\n</thead>\n<tbody>\n"
+         "<tr><td>True</td><td>T</td><td>T</td></tr>\n<tr><td>False</td><td>T</td><td>F</td></tr>\n"
+         "<tr><td>False</td><td>F</td><td>T</td></tr>\n<tr><td>False</td><td>F</td><td>F</td></tr>\n</tbody>\n</table>\n", ""},
+        {{"table", "a|!b", "--format", "json", "--steps"}, 0,
+         "{\"variables\": [\"a\", \"b\"], \"steps\": [\"!b\", \"a|!b\"], \"rows\": [\n[true, false, true, true, true],\n"
+         "[true, true, true, true, false],\n[false, false, false, false, true],\n[true, true, true, false, false]\n]}\n", ""},
+        {{"table", "a", "--format", "json"}, 0, "{\"variables\": [\"a\"], \"rows\": [\n[true, true],\n[false, false]\n]}\n", ""},
         {{"verdict", "a&b=b&a"}, 0, "tautology\n", ""},
         {{"verdict", "a&!a"}, 0, "contradiction\n", ""},
         {{"verdict", "a|b>c"}, 0, "contingent: 5 of 8 rows true\na=1 b=1 c=0\n", ""},
@@ -198,6 +222,9 @@ TEST_F(CliTest, WrongCallsPrintUsageAndExitTwo)
         {"eval", "-a"}, {"compare", "a"}, {"compare", "a", "b", "c"}, {"satisfy", "a", "--limit", "x"},
         {"satisfy", "a", "--limit"}, {"verdict", "a", "--all"}, {"table", "a", "-g", "f"}, {"check", "a", "--limit", "3"},
         {"normal", "a"}, {"normal", "a", "--dnf", "--cnf"}, {"dimacs", "a", "--nnf"}, {"check", "a", "--pos"},
+        {"table", "a", "--format", "nonsense"}, {"table", "a", "--format"}, {"table", "a", "--format", "csv", "--format", "tsv"},
+        {"eval", "a", "--steps"}, {"explain", "a", "--steps"}, {"verdict", "a", "--format", "json"}, {"explain", "a", "b"},
+        {"compare", "-f", "-", "-g", "-"},
     };
     for (const auto &args : calls) {
         const Result r = Cli(args);
@@ -444,6 +471,28 @@ TEST_F(CliTest, ATableThatDoesNotFitIsNotWrittenAndTheMessageSaysHowMuchIsNeeded
     EXPECT_EQ(none.asked.size(), 1u);
 }
 
+// In every format the check knows the exact size, also where true and false
+// cells differ in length (JSON's step cells).
+TEST_F(CliTest, TheFreeSpaceCheckKnowsEachFormatsExactSize)
+{
+    const std::string target = (dir_ / "table.out").string();
+    for (const char *format : {"tsv", "markdown", "latex", "html", "json"}) {
+        const std::vector<std::string> args = {"table", "a|b>c", "--steps", "--format", format, "-o", target};
+        FakeFreeSpace unknown{std::nullopt, {}};
+        ASSERT_EQ(CliWithFreeSpace(args, unknown).code, 0) << format;
+        const std::uint64_t size = fs::file_size(target);
+        fs::remove(target);
+        FakeFreeSpace tight{size - 1, {}};
+        EXPECT_EQ(CliWithFreeSpace(args, tight).err, "Could not write to file " + target + "\nThe file needs "
+                                                         + std::to_string(size) + " bytes, but only "
+                                                         + std::to_string(size - 1) + " bytes are free.\n") << format;
+        EXPECT_FALSE(fs::exists(target)) << format;
+        FakeFreeSpace exact{size, {}};
+        EXPECT_EQ(CliWithFreeSpace(args, exact).code, 0) << format;
+        EXPECT_EQ(fs::file_size(target), size) << format;
+    }
+}
+
 TEST_F(CliTest, ASmallFileSystemRefusesALargeTableBeforeWriting)
 {
     // A 64 KiB tmpfs in a mount namespace of a child; skipped where the
@@ -538,6 +587,37 @@ TEST_F(CliTest, TheExecutableWritesBinaryCsvAndExitCodes)
     EXPECT_EQ(Slurp(out), "Value,a,b,\r\nTrue,T,T\r\nTrue,T,F\r\nTrue,F,T\r\nTrue,F,F\r\n");
     const int wrong = std::system((std::string(ZORVANE_CLI) + " nonsense 2>/dev/null").c_str());
     EXPECT_EQ(WEXITSTATUS(wrong), 2);
+}
+
+// "-f -" and "-g -" read standard input by the rules of a .zvf file, in
+// every command.
+TEST_F(CliTest, StandardInputIsReadAsAFormulaFile)
+{
+    struct Case {
+        std::string input, args;
+        int code;
+        std::string out, err;
+    };
+    const Case cases[] = {
+        {"a&b\r\n|c\r\n", "explain -f -", 0, "(a&b)|c\n", ""},
+        {"a>b", "table -f - --format tsv", 0, "Value\ta\tb\nTrue\tT\tT\nFalse\tT\tF\nTrue\tF\tT\nTrue\tF\tF\n", ""},
+        {"a|b\x1a&c", "eval -f - a=0 b=0", 0, "Result: false\n", ""},
+        {"a&b\r\n", "compare -f - b", 0, "the first implies the second\na=0 b=1\nfirst: false, second: true\n", ""},
+        {"a&b\r\n", "compare b -g -", 0, "the second implies the first\nb=1 a=0\nfirst: true, second: false\n", ""},
+        {"a&b", "verdict -f -", 0, "contingent: 1 of 4 rows true\na=1 b=0\n", ""},
+        {"a\n&b", "check -f -", 1, "",
+         "This file is not a valid zorvane formula file. It contains illegal symbols!\n"},
+        {"", "vars -f -", 0, "\n", ""},
+    };
+    const std::string in = (dir_ / "in").string(), out = (dir_ / "out").string(), err = (dir_ / "err").string();
+    for (const Case &c : cases) {
+        File("in", c.input);
+        const int status = std::system((std::string(ZORVANE_CLI) + " " + c.args + " < " + in + " > " + out + " 2> " + err).c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << c.args;
+        EXPECT_EQ(WEXITSTATUS(status), c.code) << c.args;
+        EXPECT_EQ(Slurp(out), c.out) << c.args;
+        EXPECT_EQ(Slurp(err), c.err) << c.args;
+    }
 }
 
 namespace {

@@ -1,0 +1,166 @@
+#include "formula/alphabet.h"
+#include "formula/reading.h"
+#include "random_formula.h"
+#include "table/table_engine.h"
+#include "writers/table_formats.h"
+
+#include <bit>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr TableFormat AllFormats[] = {TableFormat::Csv,   TableFormat::Tsv,  TableFormat::Markdown,
+                                      TableFormat::Latex, TableFormat::Html, TableFormat::Json};
+
+// A table written in pieces of PIECE rows, as the command line does, with its
+// step columns when asked; and how many of its rows and step cells are true.
+struct Written {
+    std::string text;
+    TableColumns columns;
+    std::uint64_t rows = 0, trueRows = 0, trueStepCells = 0;
+};
+
+Written Write(TableFormat format, const std::string &formula, bool withSteps, std::uint64_t rows,
+              std::uint64_t piece = 4096)
+{
+    Written w;
+    const TableEngine engine(formula, VariableList(formula));
+    w.columns.variables = engine.VariableList();
+    std::vector<std::size_t> steps;
+    if (withSteps && engine.Ok()) {
+        const Reading reading = ReadingOf(formula, engine.Formula());
+        for (const StepColumn &c : OperationSteps(reading, engine.Formula().Program())) {
+            steps.push_back(c.step);
+            w.columns.steps.push_back(c.title);
+        }
+    }
+    TableWriter writer(format, w.columns, [&](const char *d, std::size_t n) {
+        w.text.append(d, n);
+        return true;
+    });
+    writer.WriteHeader();
+    if (!engine.Ok()) rows = 0;
+    std::vector<std::uint64_t> values(piece / 64 + 1), stepBits(steps.size() * (piece / 64 + 1));
+    for (std::uint64_t first = 0; first < rows; first += piece) {
+        const std::uint64_t count = std::min(piece, rows - first), words = (count + 63) / 64;
+        engine.Compute(first, count, values.data());
+        if (!steps.empty()) engine.ComputeSteps(first, count, steps, stepBits.data());
+        writer.WriteRows(first, count, values.data(), stepBits.data());
+        for (std::uint64_t i = 0; i < words; ++i) w.trueRows += static_cast<std::uint64_t>(std::popcount(values[i]));
+        for (std::uint64_t i = 0; i < words * steps.size(); ++i)
+            w.trueStepCells += static_cast<std::uint64_t>(std::popcount(stepBits[i]));
+    }
+    writer.Finish();
+    w.rows = rows;
+    return w;
+}
+
+std::string Name(TableFormat format)
+{
+    for (const char *name : {"csv", "tsv", "markdown", "latex", "html", "json"})
+        if (TableFormatNamed(name) == format) return name;
+    return "?";
+}
+
+} // namespace
+
+// The free-space check trusts the size; it must be exact for whole tables,
+// for tables cut short, for formulas that fail, with and without steps.
+TEST(TableFormats, SizeIsExact)
+{
+    const std::pair<std::string, std::uint64_t> cases[] = {
+        {"a|b>c", 8},
+        {"a", 1},
+        {"(!)&a", 0},
+        {"!(a&b)|c+d>e=!f&g|h+i>j", 1024},
+        {"!(a&b)|c+d>e=!f&g|h+i>j", 300}, // cut short, in pieces of 64
+        {"a&,|\"", 2},                    // titles that need quoting or escapes
+    };
+    for (TableFormat format : AllFormats) {
+        for (const auto &[formula, rows] : cases) {
+            for (bool steps : {false, true}) {
+                const Written w = Write(format, formula, steps, rows, 64);
+                EXPECT_EQ(TableTextSize(format, w.columns, w.rows, w.trueRows, w.trueStepCells), w.text.size())
+                    << Name(format) << " " << formula << (steps ? " --steps" : "");
+            }
+        }
+    }
+}
+
+// Cell lengths differ in JSON only; the text is longest when every cell is false.
+TEST(TableFormats, AllFalseIsTheLongestText)
+{
+    for (TableFormat format : AllFormats) {
+        const Written w = Write(format, "a|b>c", true, 8);
+        EXPECT_GE(TableTextSize(format, w.columns, 8, 0, 0), w.text.size()) << Name(format);
+        EXPECT_LE(TableTextSize(format, w.columns, 8, 8, 8 * w.columns.steps.size()), w.text.size()) << Name(format);
+    }
+}
+
+// Titles hold whatever the formula has in operand position: each format
+// writes them so that its readers get them back.
+TEST(TableFormats, TitlesAreQuotedOrEscapedAsEachFormatNeeds)
+{
+    const TableColumns columns{"a", {"a&,", "\"|\\", "<\t>"}};
+    const std::pair<TableFormat, std::string> cases[] = {
+        {TableFormat::Csv, "Value,\"a&,\",\"\"\"|\\\",<\t>,a,\r\n"},
+        {TableFormat::Tsv, "Value\ta&,\t\"\"\"|\\\"\t\"<\t>\"\ta\n"},
+        {TableFormat::Markdown, "| Value | a&, | \"\\|\\\\ | <\t> | a |\n|---|---|---|---|---|\n"},
+        {TableFormat::Latex, "\\begin{tabular}{ccccc}\nValue & a\\&, & \"\\textbar{}\\textbackslash{} & "
+                             "\\textless{}\\symbol{9}\\textgreater{} & a \\\\\n\\hline\n\\end{tabular}\n"},
+        {TableFormat::Html, "<table>\n<thead>\n<tr><th>Value</th><th>a&amp;,</th><th>&quot;|\\</th>"
+                            "<th>&lt;\t&gt;</th><th>a</th></tr>\n</thead>\n<tbody>\n</tbody>\n</table>\n"},
+        {TableFormat::Json, "{\"variables\": [\"a\"], \"steps\": [\"a&,\", \"\\\"|\\\\\", \"<\\u0009>\"], "
+                            "\"rows\": [\n]}\n"},
+    };
+    for (const auto &[format, expected] : cases) {
+        std::string text;
+        TableWriter writer(format, columns, [&](const char *d, std::size_t n) {
+            text.append(d, n);
+            return true;
+        });
+        writer.WriteHeader();
+        writer.Finish();
+        EXPECT_EQ(text, expected) << Name(format);
+    }
+}
+
+// Without steps the CSV is the window's CSV, whatever the formula.
+TEST(TableFormats, CsvIsTheCsvWritersText)
+{
+    const std::uint64_t seed = TestSeed();
+    std::cout << "seed " << seed << " (set ZORVANE_SEED to repeat)\n";
+    RandomFormula random(seed);
+    for (int i = 0; i < 300; ++i) {
+        const std::string formula = random.Any(1 + static_cast<int>(random.Pick(11)));
+        const TableEngine engine(formula, VariableList(formula));
+        const std::uint64_t rows = engine.Ok() ? engine.RowCount() : 0;
+        std::string csv;
+        CsvWriter writer(engine.VariableList(), [&](const char *d, std::size_t n) {
+            csv.append(d, n);
+            return true;
+        });
+        writer.WriteHeader();
+        std::vector<std::uint64_t> bits((rows + 63) / 64 + 1);
+        if (rows) engine.Compute(0, rows, bits.data());
+        writer.WriteRows(0, rows, bits.data());
+        writer.Flush();
+        ASSERT_EQ(Write(TableFormat::Csv, formula, false, rows, 512).text, csv) << "seed " << seed << " " << formula;
+    }
+}
+
+TEST(TableFormats, ASinkThatFailsStopsTheWriting)
+{
+    int calls = 0;
+    TableWriter writer(TableFormat::Json, {"abcdefghijklmnop", {}}, [&](const char *, std::size_t) {
+        ++calls;
+        return false;
+    });
+    const TableEngine engine("a&b&c&d&e&f&g&h&i&j&k&l&m&n&o&p", "abcdefghijklmnop");
+    std::vector<std::uint64_t> bits(1024);
+    engine.Compute(0, 65536, bits.data());
+    writer.WriteHeader();
+    EXPECT_FALSE(writer.WriteRows(0, 65536, bits.data(), nullptr));
+    EXPECT_FALSE(writer.Finish());
+    EXPECT_EQ(calls, 1);
+}
