@@ -29,7 +29,7 @@ if [ "${1:-}" != "--quick" ]; then
   export TSAN_OPTIONS="suppressions=$ROOT/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
   suite asan all
   suite tsan all -L thread
-  suite fuzz "fuzz_syntax fuzz_evaluate fuzz_zvf fuzz_cli fuzz_solve" -R '^fuzz_'
+  suite fuzz "fuzz_syntax fuzz_evaluate fuzz_zvf fuzz_cli fuzz_solve fuzz_minimise" -R '^fuzz_'
   suite nogui all
 fi
 

@@ -37,9 +37,14 @@ Side Clean(Terms terms)
                                             : (a.mask != b.mask ? a.mask < b.mask : a.positive < b.positive);
     });
     terms.erase(std::unique(terms.begin(), terms.end()), terms.end());
+    // A product can hold only one with more literals (equal ones are gone):
+    // each is checked against the kept ones shorter than itself.
     Terms kept;
+    std::size_t shorter = 0;
     for (const Term &term : terms) {
-        if (std::none_of(kept.begin(), kept.end(), [&](const Term &k) { return Contains(k, term); })) kept.push_back(term);
+        while (shorter < kept.size() && kept[shorter].Literals() < term.Literals()) ++shorter;
+        const auto end = kept.begin() + static_cast<std::ptrdiff_t>(shorter);
+        if (std::none_of(kept.begin(), end, [&](const Term &k) { return Contains(k, term); })) kept.push_back(term);
         if (kept.size() > MaxStructuralTerms) return std::nullopt;
     }
     return kept;

@@ -80,7 +80,7 @@ struct Size {
 // implicants: the fewest products, then among those the fewest literals.
 class Exhaustive {
 public:
-    Exhaustive(std::uint64_t truthTable, int n) : n_(n)
+    Exhaustive(std::uint64_t truthTable, int n)
     {
         const std::uint64_t rows = std::uint64_t{1} << n;
         goal_ = truthTable;
@@ -127,7 +127,6 @@ private:
             if ((rows >> row) & 1) Search(covered | rows, left - 1, literals + cost);
     }
 
-    int n_;
     std::uint64_t goal_ = 0;
     std::vector<std::pair<std::uint64_t, int>> implicants_;
     int best_ = 0;
