@@ -27,16 +27,19 @@ using namespace Detail;
 // The prime implicants kept at most, for the exact method.
 constexpr std::size_t MaxPrimes = 1 << 17;
 
-Function TableOf(const TableEngine &table, bool complement)
+Function TableOf(const TableEngine &table)
 {
     Function f;
     f.n = table.VariableCount();
     f.bits.assign(std::max<std::uint64_t>(1, f.Rows() / 64), 0);
     table.Compute(0, f.Rows(), f.bits.data());
-    if (complement) {
-        for (std::uint64_t &w : f.bits) w = ~w;
-        if (f.n < 6) f.bits[0] &= (std::uint64_t{1} << f.Rows()) - 1;
-    }
+    return f;
+}
+
+Function Complement(Function f)
+{
+    for (std::uint64_t &w : f.bits) w = ~w;
+    if (f.n < 6) f.bits[0] &= (std::uint64_t{1} << f.Rows()) - 1;
     return f;
 }
 
@@ -65,15 +68,9 @@ Solution FromTable(const Function &f, Budget &budget)
     return solution;
 }
 
-// The constant value of the function, if it is one.
+// The constant value of the function, if it is one, beyond the table.
 std::optional<bool> Constant(const TableEngine &table, const Options &options)
 {
-    if (table.VariableCount() <= TableVariables) {
-        const Function f = TableOf(table, false);
-        if (IsZero(f)) return false;
-        if (IsZero(TableOf(table, true))) return true;
-        return std::nullopt;
-    }
     Solve::Limits limits;
     limits.stop = options.stop;
     const Solve::Verdict verdict = Solve::Judge(table, limits);
@@ -109,18 +106,26 @@ Cover Compute(const TableEngine &table, Form form, const Options &options)
 {
     Cover cover;
     cover.form = form;
-    cover.constant = Constant(table, options);
-    if (cover.constant) {
-        cover.proven = true;
-        return cover;
-    }
     Budget budget(options);
+    budget.Check();
     const bool complement = form == Form::ProductOfSums;
     if (table.VariableCount() <= TableVariables) {
-        Solution solution = FromTable(TableOf(table, complement), budget);
+        const Function f = TableOf(table);
+        const Function g = complement ? Complement(f) : f;
+        if (IsZero(f) || IsZero(Complement(f))) {
+            cover.constant = !IsZero(f);
+            cover.proven = true;
+            return cover;
+        }
+        Solution solution = FromTable(g, budget);
         cover.terms = std::move(solution.terms);
         cover.proven = solution.proven;
     } else {
+        cover.constant = Constant(table, options);
+        if (cover.constant) {
+            cover.proven = true;
+            return cover;
+        }
         cover.terms = StructuralCover(table, complement, budget);
     }
     if (complement)
