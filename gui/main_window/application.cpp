@@ -32,6 +32,7 @@ void RunCommand(QWidget *parent, const std::function<void()> &command)
 
 TZorvaneApplication::TZorvaneApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
+    setOrganizationName(QStringLiteral("Zorvane"));
     setApplicationName(QString::fromLatin1(ApplicationTitle));
 }
 

@@ -5,6 +5,7 @@
 #include "mainunit.h"
 
 #include "compare_dialog.h"
+#include "formula_history.h"
 #include "simplify_window.h"
 #include "table/table_engine.h"
 #include "formula/alphabet.h"
@@ -130,10 +131,10 @@ void TZorvaneBox::Simplify1Click()
     TSimplifyBox box(std::move(table), this);
     if (box.ShowModal() != QDialog::Accepted)
         return;
-    {
+    History->Record(QStringLiteral("Put into the editor"), [this, &box] {
         QScopedValueRollback<bool> quiet(loading_, true);
         Editor->SetFormula(box.ChosenFormula());
-    }
+    });
     EditorChange(Editor);
     Editor->Repaint();
 }

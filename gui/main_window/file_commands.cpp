@@ -1,12 +1,21 @@
-// The main window's formula files: New, Open, Save and the file named on the
-// command line. The reading rules live in formula_file.h, shared with the CLI.
+// The main window's formula files: New, Open, Save, Recent Files and the file
+// named on the command line. The reading rules live in formula_file.h, shared
+// with the CLI. New and a load are steps of the undo history like any edit.
+// Recent Files lists the files last loaded or saved; an entry whose file has
+// gone is taken out when it is chosen, after the loader's message.
 #include "mainunit.h"
 
+#include "application.h"
 #include "files/formula_file.h"
 #include "editor/zorvanetext.h"
+#include "formula_history.h"
+#include "recent_files.h"
 
+#include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QSaveFile>
 #include <QScopedValueRollback>
 
@@ -36,7 +45,7 @@ bool WriteFormulaFile(const QString &path, const std::string &formula)
 
 void TZorvaneBox::New1Click()
 {
-    Editor->ClearFormula();
+    History->Record(QStringLiteral("New"), [this] { Editor->ClearFormula(); });
     Editor->Repaint();
     setPanelText(4, QStringLiteral("File: Untitled.zvf"));
 }
@@ -48,15 +57,15 @@ void TZorvaneBox::Open1Click()
         LoadFormulaFile(path);
 }
 
-void TZorvaneBox::LoadFormulaFile(const QString &FileName)
+bool TZorvaneBox::LoadFormulaFile(const QString &FileName)
 {
     const FormulaFile file = ReadFormulaFile(QFile::encodeName(FileName).toStdString());
     if (file.status == FormulaFile::Status::CannotOpen) {
         showError(QLatin1String(CannotOpenMessage) + FileName);
-        return;
+        return false;
     }
     bool refused = false;
-    {
+    History->Record(QStringLiteral("Open"), [this, &file, &refused] {
         // The editor reports each appended symbol; the panels are brought up
         // to date once, below, so a load stays linear in the file's length.
         QScopedValueRollback<bool> quiet(loading_, true);
@@ -65,14 +74,23 @@ void TZorvaneBox::LoadFormulaFile(const QString &FileName)
         } catch (const EIllegalSymbolException &) {
             refused = true; // the editor keeps the valid beginning
         }
-    }
+    });
     EditorChange(Editor);
     Editor->Repaint();
     if (refused) {
         showError(QLatin1String(IllegalFileMessage));
-        return;
+        return true;
     }
     showFileName(FileName);
+    rememberFile(FileName);
+    return true;
+}
+
+void TZorvaneBox::OpenRecentFile(int Index)
+{
+    const QString path = recentPaths_.value(Index);
+    if (!path.isEmpty() && !LoadFormulaFile(path) && !QFileInfo::exists(path))
+        forgetFile(path);
 }
 
 void TZorvaneBox::Save1Click()
@@ -85,6 +103,48 @@ void TZorvaneBox::Save1Click()
         return;
     }
     showFileName(path);
+    rememberFile(path);
+}
+
+// Eight entries made once, Ctrl+1 to Ctrl+8, shown as far as the list goes.
+void TZorvaneBox::createRecentMenu(QMenu *file1)
+{
+    RecentFiles1 = file1->addMenu(QStringLiteral("&Recent Files"));
+    RecentFiles1->setObjectName(QStringLiteral("RecentFiles1"));
+    for (int i = 0; i < RecentFiles::Limit; ++i) {
+        QAction *entry = RecentFiles1->addAction(QString());
+        entry->setObjectName(QStringLiteral("RecentFile%1").arg(i + 1));
+        entry->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i)));
+        connect(entry, &QAction::triggered, this, [this, i] {
+            RunCommand(this, [this, i] { OpenRecentFile(i); });
+        });
+        RecentActions.push_back(entry);
+    }
+    fillRecentMenu();
+}
+
+void TZorvaneBox::fillRecentMenu()
+{
+    recentPaths_ = RecentFiles::Paths();
+    for (int i = 0; i < int(RecentActions.size()); ++i) {
+        QAction *entry = RecentActions[std::size_t(i)];
+        const QString path = QDir::toNativeSeparators(recentPaths_.value(i));
+        entry->setText(QStringLiteral("&%1 ").arg(i + 1) + QString(path).replace(QLatin1Char('&'), QLatin1String("&&")));
+        entry->setVisible(i < recentPaths_.size());
+    }
+    RecentFiles1->setEnabled(!recentPaths_.isEmpty());
+}
+
+void TZorvaneBox::rememberFile(const QString &path)
+{
+    RecentFiles::Add(path);
+    fillRecentMenu();
+}
+
+void TZorvaneBox::forgetFile(const QString &path)
+{
+    RecentFiles::Remove(path);
+    fillRecentMenu();
 }
 
 void TZorvaneBox::showFileName(const QString &path)

@@ -3,6 +3,7 @@
 #include "application.h"
 #include "bevel.h"
 #include "editor/zorvanetext.h"
+#include "formula_history.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -35,16 +37,17 @@ struct OperatorButton {
     int width;
     void (TZorvaneBox::*handler)();
     const char *hint; // two lines joined by CR LF
+    const char *spoken; // the accessible name
 };
 
 // Left to right along the operator row.
 const OperatorButton OperatorButtons[] = {
-    {"NotBtn", 0, 23, &TZorvaneBox::NotBtnClick, "Not\r\nShortcut: !"},
-    {"AndBtn", 24, 23, &TZorvaneBox::AndBtnClick, "And\r\nShortcut: &"},
-    {"OrBtn", 48, 23, &TZorvaneBox::OrBtnClick, "Or\r\nShortcut: l"},
-    {"ImplyBtn", 72, 40, &TZorvaneBox::ImplyBtnClick, "Implication\r\nShortcut: >"},
-    {"EqualBtn", 112, 41, &TZorvaneBox::EqualBtnClick, "Equivalence\r\nShortcut: ="},
-    {"XorBtn", 153, 23, &TZorvaneBox::XorBtnClick, "Xor\r\nShortcut: +"},
+    {"NotBtn", 0, 23, &TZorvaneBox::NotBtnClick, "Not\r\nShortcut: !", "Not"},
+    {"AndBtn", 24, 23, &TZorvaneBox::AndBtnClick, "And\r\nShortcut: &", "And"},
+    {"OrBtn", 48, 23, &TZorvaneBox::OrBtnClick, "Or\r\nShortcut: l", "Or"},
+    {"ImplyBtn", 72, 40, &TZorvaneBox::ImplyBtnClick, "Implication\r\nShortcut: >", "Implication"},
+    {"EqualBtn", 112, 41, &TZorvaneBox::EqualBtnClick, "Equivalence\r\nShortcut: =", "Equivalence"},
+    {"XorBtn", 153, 23, &TZorvaneBox::XorBtnClick, "Xor\r\nShortcut: +", "Exclusive or"},
 };
 
 // Glyphs in the order the buttons receive them; the two arrows are widened.
@@ -101,6 +104,7 @@ TZorvaneBox::TZorvaneBox(const QString &StartFile, QWidget *parent)
     createMenus();
     createStatusBar();
     createEditor();
+    createHistory();
     setOperatorGlyphs();
     createPalette();
     placeOnScreen();
@@ -116,8 +120,10 @@ void TZorvaneBox::setVisible(bool visible)
 void TZorvaneBox::loadStartFile()
 {
     const QString file = std::exchange(startFile_, QString());
-    if (!file.isEmpty())
-        RunCommand(this, [this, &file] { LoadFormulaFile(file); });
+    if (file.isEmpty())
+        return;
+    RunCommand(this, [this, &file] { LoadFormulaFile(file); });
+    History->Restart(); // the history begins with the file's formula
 }
 
 void TZorvaneBox::createPanels()
@@ -168,6 +174,7 @@ void TZorvaneBox::createOperatorButtons()
         QToolButton *button = FlatButton(SymbolPanel, QRect(op.left, 0, op.width, ButtonHeight),
                                          QString::fromLatin1(op.hint));
         button->setObjectName(QLatin1String(op.name));
+        button->setAccessibleName(QLatin1String(op.spoken));
         const auto handler = op.handler;
         connect(button, &QToolButton::clicked, this, [this, handler] { runCommand(handler); });
     }
@@ -195,6 +202,17 @@ QAction *TZorvaneBox::addBarCommand(const QString &name, const QString &caption,
 
 void TZorvaneBox::createMenus()
 {
+    createFileMenu();
+    createEditMenu();
+    createCalculateMenu();
+    addBarCommand(QStringLiteral("About1"), QStringLiteral("&About"), QKeySequence(Qt::Key_F1),
+                  &TZorvaneBox::About1Click);
+    addBarCommand(QStringLiteral("Exit1"), QStringLiteral("E&xit"), QKeySequence(),
+                  &TZorvaneBox::Exit1Click);
+}
+
+void TZorvaneBox::createFileMenu()
+{
     QMenu *file1 = menuBar()->addMenu(QStringLiteral("&File"));
     file1->setObjectName(QStringLiteral("File1"));
     addCommand(file1, QStringLiteral("New1"), QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N),
@@ -203,7 +221,30 @@ void TZorvaneBox::createMenus()
                &TZorvaneBox::Open1Click);
     addCommand(file1, QStringLiteral("Save1"), QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
                &TZorvaneBox::Save1Click);
+    file1->addSeparator();
+    createRecentMenu(file1);
+}
 
+// Undo and Redo are enabled while there is a step to take (see createHistory).
+// Redo answers Ctrl+Shift+Z and Ctrl+Y alike.
+void TZorvaneBox::createEditMenu()
+{
+    QMenu *edit1 = menuBar()->addMenu(QStringLiteral("&Edit"));
+    edit1->setObjectName(QStringLiteral("Edit1"));
+    Undo1 = addCommand(edit1, QStringLiteral("Undo1"), QStringLiteral("&Undo"),
+                       QKeySequence(Qt::CTRL | Qt::Key_Z), &TZorvaneBox::Undo1Click);
+    Redo1 = addCommand(edit1, QStringLiteral("Redo1"), QStringLiteral("&Redo"),
+                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &TZorvaneBox::Redo1Click);
+    Redo1->setShortcuts({Redo1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    edit1->addSeparator();
+    addCommand(edit1, QStringLiteral("Copy1"), QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
+               &TZorvaneBox::Copy1Click);
+    addCommand(edit1, QStringLiteral("Paste1"), QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V),
+               &TZorvaneBox::Paste1Click);
+}
+
+void TZorvaneBox::createCalculateMenu()
+{
     QMenu *calculate1 = menuBar()->addMenu(QStringLiteral("C&alculate"));
     calculate1->setObjectName(QStringLiteral("Calculate1"));
     addCommand(calculate1, QStringLiteral("AllValues1"), QStringLiteral("&All Values"),
@@ -217,11 +258,6 @@ void TZorvaneBox::createMenus()
     calculate1->addSeparator()->setObjectName(QStringLiteral("N1"));
     addCommand(calculate1, QStringLiteral("SyntaxCheck1"), QStringLiteral("Syntax &Check"),
                QKeySequence(Qt::Key_F9), &TZorvaneBox::SyntaxCheck1Click);
-
-    addBarCommand(QStringLiteral("About1"), QStringLiteral("&About"), QKeySequence(Qt::Key_F1),
-                  &TZorvaneBox::About1Click);
-    addBarCommand(QStringLiteral("Exit1"), QStringLiteral("E&xit"), QKeySequence(),
-                  &TZorvaneBox::Exit1Click);
 }
 
 void TZorvaneBox::createEditor()
@@ -231,9 +267,28 @@ void TZorvaneBox::createEditor()
     centralWidget()->layout()->addWidget(Editor);
     Editor->BackgroundColor = palette().color(QPalette::Base);
     Editor->CaretColor = palette().color(QPalette::Text);
-    Editor->OnChange = [this](TZorvaneText *sender) { EditorChange(sender); };
-    Editor->OnCaretMove = [this](TZorvaneText *sender) { EditorCaretMove(sender); };
+    Editor->OnChange = [this](TZorvaneText *sender) {
+        EditorChange(sender);
+        if (History)
+            History->EditorChanged();
+    };
+    Editor->OnCaretMove = [this](TZorvaneText *sender) {
+        EditorCaretMove(sender);
+        if (History)
+            History->CaretMoved();
+    };
     Editor->SetFormula(SampleFormula);
+}
+
+// The history begins with the sample formula.
+void TZorvaneBox::createHistory()
+{
+    History = new FormulaHistory(Editor, [this](const FormulaState &state) { showFormula(state); }, this);
+    const QUndoStack *stack = History->Stack();
+    Undo1->setEnabled(stack->canUndo());
+    Redo1->setEnabled(stack->canRedo());
+    connect(stack, &QUndoStack::canUndoChanged, Undo1, &QAction::setEnabled);
+    connect(stack, &QUndoStack::canRedoChanged, Redo1, &QAction::setEnabled);
 }
 
 void TZorvaneBox::setOperatorGlyphs()
@@ -267,6 +322,7 @@ void TZorvaneBox::AddAlphabetButtons(char First, char Last, int &NextLeft)
             FlatButton(AlphabetPanel, QRect(NextLeft, 0, PaletteButtonWidth, ButtonHeight),
                        QStringLiteral("Insert symbol: ") + character);
         button->setText(character);
+        button->setAccessibleName(QStringLiteral("Insert symbol ") + character);
         connect(button, &QToolButton::clicked, this, [this, button] {
             RunCommand(this, [this, button] { AlphabetBtnClick(button); });
         });
@@ -304,9 +360,11 @@ void TZorvaneBox::ScrollerChangingEx(bool &, short, TUpDown::Direction Direction
 
 void TZorvaneBox::insertSymbol(char character)
 {
-    auto symbol = std::make_unique<TZorvaneSymbol>();
-    symbol->SetCharacter(character);
-    Editor->InsertAtCaret(std::move(symbol));
+    History->Record(QStringLiteral("Insert"), [this, character] {
+        auto symbol = std::make_unique<TZorvaneSymbol>();
+        symbol->SetCharacter(character);
+        Editor->InsertAtCaret(std::move(symbol));
+    });
     Editor->Repaint();
 }
 

@@ -1,7 +1,8 @@
 // TZorvaneBox: the main window. It hosts the formula editor under two rows of
 // insertion buttons (the scrollable alphabet palette and the six operators),
-// the menus with the file and calculate commands, and a status bar of five
-// panels: symbols, operators, syntax verdict, caret position and file name.
+// the menus with the file, edit and calculate commands, and a status bar of
+// five panels: symbols, operators, syntax verdict, caret position and file
+// name. Every change of the formula can be undone and redone.
 #pragma once
 
 #include "dialogs/dialogs.h"
@@ -9,6 +10,7 @@
 #include "updown.h"
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <array>
 #include <string>
@@ -19,6 +21,8 @@ class QAction;
 class QLabel;
 class QMenu;
 class QToolButton;
+class FormulaHistory;
+struct FormulaState;
 class TBevel;
 class TZorvaneText;
 
@@ -40,6 +44,12 @@ public:
     void New1Click();
     void Open1Click();
     void Save1Click();
+    // Opens the file at Index (0 = newest) of File > Recent Files.
+    void OpenRecentFile(int Index);
+    void Undo1Click();
+    void Redo1Click();
+    void Copy1Click();
+    void Paste1Click();
     void AllValues1Click();
     void SpecificSet1Click();
     void CompareWith1Click();
@@ -67,8 +77,13 @@ private:
     void createPanels();
     void createOperatorButtons();
     void createMenus();
+    void createFileMenu();
+    void createRecentMenu(QMenu *file1);
+    void createEditMenu();
+    void createCalculateMenu();
     void createStatusBar();
     void createEditor();
+    void createHistory();
     void setOperatorGlyphs();
     void createPalette();
     void AddAlphabetButtons(char First, char Last, int &NextLeft);
@@ -84,6 +99,10 @@ private:
     void AlphabetBtnClick(QAbstractButton *Sender);
     void insertSymbol(char character);
 
+    // Puts State into the editor at once: the formula, the caret where it
+    // stood, the panels, a repaint. For undo, redo and a paste.
+    void showFormula(const FormulaState &State);
+
     // Status bar (panels 0-3 follow the editor; panel 4 names the file).
     void EditorChange(TZorvaneText *Sender);
     void EditorCaretMove(TZorvaneText *Sender);
@@ -93,9 +112,14 @@ private:
     // (every other box clear).
     void SpecificSet(const std::vector<TSymbolValue> &Ticks);
 
-    // Formula files.
-    void LoadFormulaFile(const QString &FileName);
+    // Formula files. LoadFormulaFile is false when the file could not be
+    // opened or read (the editor then is unchanged).
+    bool LoadFormulaFile(const QString &FileName);
     void showFileName(const QString &path);
+    // Puts Path first in File > Recent Files, or takes it out.
+    void rememberFile(const QString &path);
+    void forgetFile(const QString &path);
+    void fillRecentMenu();
     void showError(const QString &text);
 
     TZorvaneText *Editor = nullptr;
@@ -106,6 +130,13 @@ private:
     // The 62 palette buttons in creation order (a-z, A-Z, 0-9); not owned.
     std::vector<QToolButton *> AlphabetButtons;
     std::array<QLabel *, 5> StatusPanels{};
+    FormulaHistory *History = nullptr;
+    QAction *Undo1 = nullptr;
+    QAction *Redo1 = nullptr;
+    QMenu *RecentFiles1 = nullptr;
+    // The entries of Recent Files, Ctrl+1 to Ctrl+8; hidden beyond the list.
+    std::vector<QAction *> RecentActions;
+    QStringList recentPaths_;
     Dialogs::FileDialog OD;
     Dialogs::FileDialog SD;
     // The command-line file, until the window is first shown.
