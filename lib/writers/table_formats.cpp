@@ -7,6 +7,8 @@ namespace {
 
 constexpr std::size_t BufferSize = std::size_t{1} << 18;
 constexpr int MaxLowVariables = 8;
+// Bytes copied for the start of every row, the longest start and more.
+constexpr std::size_t HeadCopy = 16;
 
 // The pieces that every row of a format is made of.
 struct Style {
@@ -226,11 +228,15 @@ TableWriter::TableWriter(TableFormat format, TableColumns columns, CsvSink sink)
     : format_(format), columns_(std::move(columns)), sink_(std::move(sink)), buffer_(BufferSize, '\0')
 {
     const Style s = StyleOf(format_);
+    skipFirst_ = s.skipFirst;
     headTrue_ = std::string(s.rowStart) + std::string(s.valueTrue);
     headFalse_ = std::string(s.rowStart) + std::string(s.valueFalse);
+    headTrueSize_ = headTrue_.size();
+    headFalseSize_ = headFalse_.size();
+    headTrue_.resize(HeadCopy + skipFirst_ + 1, '\0');
+    headFalse_.resize(HeadCopy + skipFirst_ + 1, '\0');
     stepTrue_ = std::string(s.separator) + std::string(s.cellTrue);
     stepFalse_ = std::string(s.separator) + std::string(s.cellFalse);
-    skipFirst_ = s.skipFirst;
     // The last variables change fastest: their cells and the row's end come
     // from a table indexed by the low bits of the row number.
     const int n = static_cast<int>(columns_.variables.size());
@@ -241,7 +247,7 @@ TableWriter::TableWriter(TableFormat format, TableColumns columns, CsvSink sink)
         suffixes_ += s.rowEnd;
     }
     suffixAt_.push_back(suffixes_.size());
-    longest_ = headFalse_.size() + (columns_.steps.size() + static_cast<std::size_t>(n)) * stepFalse_.size()
+    longest_ = headFalseSize_ + (columns_.steps.size() + static_cast<std::size_t>(n)) * stepFalse_.size()
                + s.rowEnd.size();
     if (longest_ > buffer_.size()) buffer_.resize(longest_);
 }
@@ -278,13 +284,14 @@ bool TableWriter::WriteRows(std::uint64_t first, std::uint64_t count, const std:
     for (std::uint64_t j = 0; j < count && !failed_; ++j) {
         const std::uint64_t row = first + j;
         if ((row >> lowCount_) != prefixHigh_) RebuildPrefix(row >> lowCount_);
-        if (used_ + longest_ > buffer_.size() && !Flush()) return false;
+        if (used_ + longest_ + HeadCopy > buffer_.size() && !Flush()) return false;
         char *out = buffer_.data() + used_;
         const std::size_t word = j / 64, bit = j % 64;
-        const std::string &head = (values[word] >> bit) & 1 ? headTrue_ : headFalse_;
+        // The head is copied whole, padding included; only its length counts.
+        const bool value = (values[word] >> bit) & 1;
         const std::size_t skip = row == 0 ? skipFirst_ : 0;
-        std::memcpy(out, head.data() + skip, head.size() - skip);
-        out += head.size() - skip;
+        std::memcpy(out, (value ? headTrue_ : headFalse_).data() + skip, HeadCopy);
+        out += (value ? headTrueSize_ : headFalseSize_) - skip;
         for (std::size_t k = 0; k < stepCount; ++k) {
             const std::string &cell = (steps[k * words + word] >> bit) & 1 ? stepTrue_ : stepFalse_;
             std::memcpy(out, cell.data(), cell.size());

@@ -79,7 +79,8 @@ private:
     // The pieces of a row: the start and the value, one piece per step cell,
     // the cells of the slow variables (for the current block of rows) and a
     // table of the fast variables' cells with the row's end.
-    std::string headTrue_, headFalse_, stepTrue_, stepFalse_;
+    std::string headTrue_, headFalse_, stepTrue_, stepFalse_; // heads padded for a copy of fixed size
+    std::size_t headTrueSize_ = 0, headFalseSize_ = 0;
     std::size_t skipFirst_ = 0;       // bytes of the head that the first row leaves out
     int lowCount_ = 0;
     std::string suffixes_;

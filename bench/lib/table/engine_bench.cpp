@@ -2,10 +2,12 @@
 // parsed once and walked per row (the main baseline), and against an evaluator
 // that reads the text again on every row; zorvane-cli's CSV output against a
 // plain buffered write of the same bytes, and the cost of counting the true
-// rows that the CLI's free-space check may need. Compare the rows/s
-// (items_per_second).
+// rows that the CLI's free-space check may need; each table format against
+// the CSV writer, in memory. Compare the rows/s (items_per_second).
 #include "cli.h"
+#include "formula/reading.h"
 #include "writers/csv.h"
+#include "writers/table_formats.h"
 #include "literal_evaluator.h"
 #include "table/table_engine.h"
 #include "tree_evaluator.h"
@@ -146,8 +148,65 @@ void PlainWrite(benchmark::State &state)
     std::filesystem::remove(path);
 }
 
+// F2's 2^20 rows written to memory by the CSV writer (format -1) or by the
+// table writer in a format (0 csv, 1 tsv, 2 markdown, 3 latex, 4 html,
+// 5 json); the second argument 1 adds the step columns. The formats' time
+// against the CSV writer's is the ratio to watch.
+void WriteFormat(benchmark::State &state)
+{
+    const int format = static_cast<int>(state.range(0));
+    const bool withSteps = state.range(1) != 0;
+    const TableEngine engine(F2, Variables);
+    const std::uint64_t rows = engine.RowCount(), block = std::uint64_t{1} << 12;
+    TableColumns columns{Variables, {}};
+    std::vector<std::size_t> steps;
+    if (withSteps) {
+        const Reading reading = ReadingOf(F2, engine.Formula());
+        for (const StepColumn &c : OperationSteps(reading, engine.Formula().Program())) {
+            steps.push_back(c.step);
+            columns.steps.push_back(c.title);
+        }
+    }
+    std::vector<std::uint64_t> values(block / 64), stepBits(steps.size() * block / 64);
+    std::uint64_t bytes = 0;
+    const CsvSink sink = [&bytes](const char *data, std::size_t size) {
+        benchmark::DoNotOptimize(data);
+        bytes += size;
+        return true;
+    };
+    for (auto _ : state) {
+        bytes = 0;
+        if (format < 0) {
+            CsvWriter csv(Variables, sink);
+            csv.WriteHeader();
+            for (std::uint64_t first = 0; first < rows; first += block) {
+                engine.Compute(first, block, values.data());
+                csv.WriteRows(first, block, values.data());
+            }
+            csv.Flush();
+        } else {
+            TableWriter writer(static_cast<TableFormat>(format), columns, sink);
+            writer.WriteHeader();
+            for (std::uint64_t first = 0; first < rows; first += block) {
+                engine.Compute(first, block, values.data());
+                if (withSteps) engine.ComputeSteps(first, block, steps, stepBits.data());
+                writer.WriteRows(first, block, values.data(), stepBits.data());
+            }
+            writer.Finish();
+        }
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rows));
+}
+
 } // namespace
 
+BENCHMARK(WriteFormat)
+    ->ArgNames({"format", "steps"})
+    ->Args({-1, 0})->Args({0, 0})->Args({1, 0})->Args({2, 0})->Args({3, 0})->Args({4, 0})->Args({5, 0})
+    ->Args({0, 1})->Args({5, 1})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(Tree)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(Literal)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(Compiled)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
