@@ -1,7 +1,8 @@
 // The Edit menu and File > Recent Files: undo and redo of every kind of
 // change with the caret put back, how keyboard edits merge into steps, the
 // shortcuts, Copy and Paste with refused characters, the recent files (order,
-// limit, Ctrl+1, a vanished file), and the buttons' accessible names.
+// limit, Ctrl+1, a vanished file), the buttons' accessible names and the
+// window's keyboard stops.
 #include "folder_fixture.h"
 #include "main_window/simplify_window.h"
 #include "window_fixture.h"
@@ -106,7 +107,7 @@ private slots:
     void recentFilesNewestFirstAtMostEight();
     void recentFileByShortcut();
     void vanishedRecentFileIsRemoved();
-    void accessibleNames();
+    void accessibleNamesAndKeyboardStops();
 
 private:
     QString path(const QString &name) const { return folder->filePath(name); }
@@ -463,7 +464,9 @@ void TestUndoRecent::vanishedRecentFileIsRemoved()
     QCOMPARE(VisibleEntries(*window), QStringList{QStringLiteral("&1 ") + path(QStringLiteral("kept.zvf"))});
 }
 
-void TestUndoRecent::accessibleNames()
+// The buttons take no focus (a click leaves it in the editor); every symbol
+// they insert is typed in the editor, which is the window's one Tab stop.
+void TestUndoRecent::accessibleNamesAndKeyboardStops()
 {
     window = ShownWindow();
     const std::pair<const char *, const char *> operators[] = {
@@ -473,6 +476,13 @@ void TestUndoRecent::accessibleNames()
         QCOMPARE(Button(*window, name)->accessibleName(), QLatin1String(spoken));
     for (QChar c : QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"))
         QCOMPARE(PaletteButton(*window, c)->accessibleName(), QStringLiteral("Insert symbol ") + c);
+
+    QList<QWidget *> stops;
+    for (QWidget *widget : window->findChildren<QWidget *>())
+        if (widget->isVisibleTo(window.get()) && (widget->focusPolicy() & Qt::TabFocus))
+            stops << widget;
+    QCOMPARE(stops, QList<QWidget *>{window->EditorControl()});
+    QCOMPARE(QApplication::focusWidget(), window->EditorControl());
 }
 
 QTEST_MAIN(TestUndoRecent)
