@@ -55,7 +55,15 @@ for o in $options; do
   grep -qwF -- "$o" <<<"$page" \
     || fail "the manual page does not mention the option '$o' of zorvane-cli --help"
 done
-for f in $(printf '%s\n' "$help" | grep -oE -- '--format [a-z|]+' | cut -d' ' -f2 | tr '|' ' '); do
+# The table formats, listed either as "--format a|b|c" or as "format F: a, b or c".
+flat="$(tr -s ' \n' '  ' <<<"$help")"
+formats="$( { grep -oE -- '--format [a-z]+(\|[a-z]+)+' <<<"$flat" | cut -d' ' -f2 | tr '|' '\n'
+              grep -oE 'format [A-Z]+: [a-z]+(, [a-z]+)*( or [a-z]+)?' <<<"$flat" | cut -d: -f2 | tr ', ' '\n\n' | grep -vx 'or'
+            } | grep -v '^$' | sort -u)"
+if grep -qF -- '--format' <<<"$help"; then
+  [ -n "$formats" ] || fail "zorvane-cli --help has --format, but this test finds no list of formats in it"
+fi
+for f in $formats; do
   grep -qwF -- "$f" <<<"$page" || fail "the manual page does not mention the table format '$f'"
 done
 
