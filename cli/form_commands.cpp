@@ -41,6 +41,9 @@ int MinimiseCommand(const std::string &formula, bool productOfSums, std::FILE *o
     } catch (const Minimise::Cancelled &) {
         Print(err, InterruptedMessage);
         return InterruptedExitCode;
+    } catch (const Minimise::TooLarge &e) { // e.g. the parity of 26 variables: 2^25 products
+        Print(err, std::string("Cannot simplify: ") + e.what() + ".");
+        return 1;
     }
     Print(out, Minimise::Text(cover, table.VariableList()));
     Print(out, cover.proven ? "minimal" : "small, not proven minimal");

@@ -190,6 +190,8 @@ TEST_F(CliTest, Commands)
         {{"minimise", "--pos", "a b&c"}, 0, "a\nminimal\n1 sums, 1 literals\n", ""}, // the rest is ignored
         {{"minimise", "(a"}, 1, "", ") expected but \0 found at position 3\n"s},
         {{"minimise", "&|"}, 1, "", "There are no symbols defined in your formula!\n"},
+        {{"minimise", "a+b+c+d+e+f+g+h+i+j+k+l+m+n+o+p+q+r+s+t+u+v+w+x+y+z"}, 1, "",
+         "Cannot simplify: the cover from the formula's structure outgrows 16384 products.\n"},
         {{"normal", "a>b", "--dnf"}, 0, "a&b|!a&b|!a&!b\n", ""},
         {{"normal", "--cnf", "a=b"}, 0, "(!a|b)&(a|!b)\n", ""},
         {{"normal", "--nnf", "!(a>b=c)"}, 0, "a&(b&!c|!b&c)\n", ""},
