@@ -3,6 +3,8 @@
 #include "dialogs/dialogs.h"
 #include "formula/exception.h"
 
+#include <QIcon>
+
 namespace {
 
 // Messages of the formula core are 8-bit text; others are the locale's.
@@ -34,6 +36,10 @@ TZorvaneApplication::TZorvaneApplication(int &argc, char **argv) : QApplication(
 {
     setOrganizationName(QStringLiteral("Zorvane"));
     setApplicationName(QString::fromLatin1(ApplicationTitle));
+    // Ties the windows to the installed menu entry and icon (on Wayland this
+    // is what finds them).
+    setDesktopFileName(QStringLiteral("org.zorvane.Formula"));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("org.zorvane.Formula")));
 }
 
 bool TZorvaneApplication::notify(QObject *receiver, QEvent *event)
