@@ -1,6 +1,8 @@
 // Construction, content and caret operations, keys and focus of TZorvaneText.
 #include "zorvanetext.h"
 
+#include "zorvanetext_accessible.h"
+
 #include <QKeyEvent>
 
 TZorvaneText::TZorvaneText(QWidget *Owner) : QWidget(Owner)
@@ -10,7 +12,10 @@ TZorvaneText::TZorvaneText(QWidget *Owner) : QWidget(Owner)
     setAttribute(Qt::WA_OpaquePaintEvent);
     OnChange = [](TZorvaneText *) {};
     OnCaretMove = [](TZorvaneText *) {};
+    paletteBase_ = palette().color(QPalette::Base);
+    paletteText_ = palette().color(QPalette::Text);
     loadGlyphs();
+    TZorvaneTextAccessible::Install();
 }
 
 TZorvaneText::~TZorvaneText() = default;
@@ -19,6 +24,60 @@ void TZorvaneText::notify(const TNotifyEvent &Event)
 {
     if (Event)
         Event(this);
+}
+
+namespace {
+
+// Holds back an editor's announcements of single symbols while it replaces
+// its whole content, and announces the replacement and the caret when it
+// ends, also when a refused character ended it early.
+class ReplacementAnnouncement {
+public:
+    ReplacementAnnouncement(TZorvaneText *editor, bool &replacing)
+        : editor_(editor), replacing_(replacing), before_(SpokenText(editor))
+    {
+        replacing_ = true;
+    }
+    ~ReplacementAnnouncement()
+    {
+        replacing_ = false;
+        AnnounceTextChange(editor_, before_);
+        AnnounceCaret(editor_);
+    }
+    ReplacementAnnouncement(const ReplacementAnnouncement &) = delete;
+    ReplacementAnnouncement &operator=(const ReplacementAnnouncement &) = delete;
+
+private:
+    TZorvaneText *editor_;
+    bool &replacing_;
+    QString before_;
+};
+
+} // namespace
+
+QString TZorvaneText::heardText() const
+{
+    return replacing_ ? QString() : SpokenText(this);
+}
+
+void TZorvaneText::contentChanged(const QString &BeforeText)
+{
+    if (!replacing_)
+        AnnounceTextChange(this, BeforeText);
+    notify(OnChange);
+}
+
+void TZorvaneText::caretMoved()
+{
+    AnnounceCaret(this);
+    notify(OnCaretMove);
+}
+
+void TZorvaneText::MoveCaret(int Index)
+{
+    caretPos_ = Index;
+    caretMoved();
+    Repaint();
 }
 
 void TZorvaneText::loadGlyphs()
@@ -57,34 +116,39 @@ void TZorvaneText::InsertSymbol(std::unique_ptr<TZorvaneSymbol> &&Symbol, int In
     checkIndex(Index, Count());
     if (!Symbol)
         throw Exception("No symbol to insert");
+    const QString before = heardText();
     symbols_.insert(symbols_.begin() + Index, *Symbol);
     Symbol.reset();
-    notify(OnChange);
+    contentChanged(before);
 }
 
 void TZorvaneText::InsertAtCaret(std::unique_ptr<TZorvaneSymbol> &&Symbol)
 {
     InsertSymbol(std::move(Symbol), caretPos_);
     ++caretPos_;
-    notify(OnCaretMove);
+    caretMoved();
 }
 
 void TZorvaneText::DeleteSymbol(int Index)
 {
     checkIndex(Index, Count() - 1);
+    const QString before = heardText();
     symbols_.erase(symbols_.begin() + Index);
-    notify(OnChange);
+    contentChanged(before);
 }
 
 void TZorvaneText::ClearFormula()
 {
+    const QString before = heardText();
     symbols_.clear();
     caretPos_ = 0;
-    notify(OnChange);
+    contentChanged(before);
+    AnnounceCaret(this);
 }
 
 void TZorvaneText::SetFormula(const std::string &Text)
 {
+    const ReplacementAnnouncement announcement(this, replacing_);
     symbols_.clear();
     caretPos_ = 0;
     symbols_.reserve(Text.size());
@@ -109,13 +173,13 @@ std::string TZorvaneText::GetFormula() const
 void TZorvaneText::CaretHome()
 {
     caretPos_ = 0;
-    notify(OnCaretMove);
+    caretMoved();
 }
 
 void TZorvaneText::CaretEnd()
 {
     caretPos_ = Count();
-    notify(OnCaretMove);
+    caretMoved();
 }
 
 void TZorvaneText::Repaint()
@@ -141,14 +205,14 @@ bool TZorvaneText::EditorKeyDown(int key)
     case Qt::Key_Left:
         if (caretPos_ > 0) {
             --caretPos_;
-            notify(OnCaretMove);
+            caretMoved();
             Repaint();
         }
         return true;
     case Qt::Key_Right:
         if (caretPos_ < Count()) {
             ++caretPos_;
-            notify(OnCaretMove);
+            caretMoved();
             Repaint();
         }
         return true;
@@ -156,14 +220,14 @@ bool TZorvaneText::EditorKeyDown(int key)
         if (caretPos_ > 0) {
             --caretPos_; // the change is reported with the caret already moved
             DeleteSymbol(caretPos_);
-            notify(OnCaretMove);
+            caretMoved();
             Repaint();
         }
         return true;
     case Qt::Key_Delete:
         if (caretPos_ < Count()) {
             DeleteSymbol(caretPos_);
-            notify(OnCaretMove);
+            caretMoved();
             Repaint();
         }
         return true;
@@ -200,7 +264,7 @@ bool TZorvaneText::EditorKeyPress(const QString &text, Qt::KeyboardModifiers mod
         symbol->SetCharacter(c);
         InsertSymbol(std::move(symbol), caretPos_);
         ++caretPos_;
-        notify(OnCaretMove);
+        caretMoved();
         Repaint();
     } catch (...) {
     }
@@ -217,4 +281,25 @@ void TZorvaneText::focusOutEvent(QFocusEvent *event)
 {
     QWidget::focusOutEvent(event);
     Repaint();
+}
+
+void TZorvaneText::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+        followPalette();
+    QWidget::changeEvent(event);
+}
+
+// BackgroundColor and CaretColor that still show the old palette's Base and
+// Text take the new palette's; colours set otherwise stay.
+void TZorvaneText::followPalette()
+{
+    const QColor base = palette().color(QPalette::Base);
+    const QColor text = palette().color(QPalette::Text);
+    if (BackgroundColor == paletteBase_)
+        BackgroundColor = base;
+    if (CaretColor == paletteText_)
+        CaretColor = text;
+    paletteBase_ = base;
+    paletteText_ = text;
 }

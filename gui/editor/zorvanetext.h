@@ -5,6 +5,12 @@
 // Content operations never repaint; the owner calls Repaint() after changing
 // the content from outside. The editor repaints itself after its own keyboard
 // and mouse handling and when it gains or loses the focus.
+//
+// Text, glyphs and caret take their colours from the palette (see
+// BackgroundColor and CaretColor). Layout is in logical pixels; where a
+// logical pixel spans several device pixels the operators are drawn from
+// vector outlines instead of the bitmaps. Assistive technology reads the
+// formula through TZorvaneTextAccessible.
 #pragma once
 
 #include "formula/alphabet.h"
@@ -34,6 +40,8 @@ public:
 };
 
 class TZorvaneText : public QWidget {
+    Q_OBJECT
+
 public:
     using TNotifyEvent = std::function<void(TZorvaneText *Sender)>;
 
@@ -44,11 +52,14 @@ public:
     ~TZorvaneText() override;
 
     // Fill colour of the whole client area; setting it does not repaint.
+    // While it equals the palette's Base colour it follows the palette when
+    // that changes (from white on the default light palette).
     QColor BackgroundColor = Qt::white;
-    // Colour of the caret line; setting it does not repaint.
+    // Colour of the caret line; setting it does not repaint. While it equals
+    // the palette's Text colour it follows the palette likewise.
     QColor CaretColor = Qt::black;
-    // Font of text symbols ("Courier New", 10 pt). Text is drawn in the
-    // palette's text colour; glyphs are always black.
+    // Font of text symbols ("Courier New", 10 pt). Text and glyphs are drawn
+    // in the palette's Text colour.
     QFont EditorFont;
 
     // Fired after the symbol sequence changed. Both notifications start as
@@ -107,8 +118,26 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    friend class TZorvaneTextAccessible;
+
+    // Sets the caret (0..Count()), then OnCaretMove and a repaint.
+    void MoveCaret(int Index);
+    // The cell of each symbol as the layout places it, in logical pixels:
+    // its width, and the text height of ")" high.
+    std::vector<QRect> SymbolCells();
+    // OnChange after the content changed, and the same for assistive
+    // technology, which heard BeforeText before.
+    void contentChanged(const QString &BeforeText);
+    // The spoken text for a later contentChanged; empty inside SetFormula,
+    // which announces its whole replacement at once.
+    QString heardText() const;
+    void caretMoved();
+    void followPalette();
+    const QPixmap &glyphIn(char c, const QColor &colour);
+    void drawGlyph(QPainter &painter, char c, QPoint topLeft, const QColor &colour);
     void loadGlyphs();
     void notify(const TNotifyEvent &Event);
     bool EditorKeyDown(int key);
@@ -124,6 +153,7 @@ private:
 
     std::vector<TZorvaneSymbol> symbols_;
     int caretPos_ = 0;
+    bool replacing_ = false; // inside SetFormula
 
     std::unique_ptr<QPixmap> AndGlyph, OrGlyph, ImplicationGlyph, EquivalenceGlyph, NotGlyph,
         XorGlyph;
@@ -137,4 +167,11 @@ private:
     QRawFont rawFont_;
     std::array<qint64, 256> glyphIndexes_{};
     std::vector<std::pair<char, QPointF>> textRun_;
+
+    // The glyphs recoloured to tintColour_ (in glyph field order), made
+    // when a palette's text colour is not black.
+    QColor tintColour_;
+    std::array<QPixmap, 6> tinted_;
+    // The palette colours that BackgroundColor and CaretColor follow.
+    QColor paletteBase_, paletteText_;
 };

@@ -1,12 +1,15 @@
 // Layout, painting, the click hit test and the glyphs of TZorvaneText.
 #include "zorvanetext.h"
 
+#include "glyph_paths.h"
+
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 // The glyph data lives in a static library; this keeps it linked in.
@@ -25,6 +28,26 @@ constexpr int Margin = 5;      // left and top margin of the first row
 constexpr int Gap = 2;         // space after every symbol
 constexpr int WrapReserve = 10; // a row ends once x reaches Width - 10
 constexpr int GlyphDrop = 2;   // glyphs are drawn this much below the text top
+
+// Walks the symbols' places: x from the left margin, a new row once x
+// reaches Width - 10.
+struct LayoutWalk {
+    int limit;
+    int x = Margin;
+    int row = 0;
+
+    // Moves past a symbol of width W; returns x as it was before the wrap.
+    int Pass(int w)
+    {
+        x += w + Gap;
+        const int end = x;
+        if (x >= limit) {
+            ++row;
+            x = Margin;
+        }
+        return end;
+    }
+};
 
 QString &glyphDirectory()
 {
@@ -94,44 +117,84 @@ void TZorvaneText::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), BackgroundColor);
     painter.setFont(EditorFont);
-    painter.setPen(palette().color(QPalette::Text));
+    const QColor ink = palette().color(QPalette::Text);
+    painter.setPen(ink);
     refreshWidths();
 
     const int pitch = rowPitch();
     const int ascent = QFontMetrics(EditorFont).ascent();
     const int points = EditorFont.pointSize() > 0 ? EditorFont.pointSize()
                                                   : QFontInfo(EditorFont).pointSize();
-    const int limit = width() - WrapReserve;
     const int count = Count();
     QRect caret;
     textRun_.clear();
 
-    int x = Margin;
-    int row = 0;
+    LayoutWalk walk{width() - WrapReserve};
     for (int i = 0; i <= count; ++i) {
-        const int xs = x;
-        const int y = row * pitch + Margin;
+        const int xs = walk.x;
+        const int y = walk.row * pitch + Margin;
         if (y >= height())
             break;
-        if (i < count) {
-            const char c = symbols_[i].Character();
-            if (xs < width()) {
-                if (const QPixmap *glyph = glyphFor(c))
-                    painter.drawPixmap(xs, y + GlyphDrop, *glyph);
-                else
-                    textRun_.push_back({c, QPointF(xs, y + ascent)});
-            }
-            x += symbolWidth(c) + Gap;
-        }
         if (i == caretPos_)
             caret = QRect(xs, y, 1, points + 5); // the end point is left out
-        if (x >= limit) {
-            ++row;
-            x = Margin;
+        if (i == count)
+            break;
+        const char c = symbols_[i].Character();
+        if (xs < width()) {
+            if (glyphFor(c))
+                drawGlyph(painter, c, QPoint(xs, y + GlyphDrop), ink);
+            else
+                textRun_.push_back({c, QPointF(xs, y + ascent)});
         }
+        walk.Pass(symbolWidth(c));
     }
     drawTextRun(painter);
     painter.fillRect(caret, CaretColor);
+}
+
+// The bitmap where a logical pixel is one device pixel, the outline where
+// it covers more.
+void TZorvaneText::drawGlyph(QPainter &painter, char c, QPoint topLeft, const QColor &colour)
+{
+    if (painter.deviceTransform().m11() > 1 || painter.device()->devicePixelRatioF() > 1)
+        DrawGlyphOutline(painter, c, topLeft, colour);
+    else
+        painter.drawPixmap(topLeft, glyphIn(c, colour));
+}
+
+// The glyph of C with its black in Colour; the bitmap itself for black.
+const QPixmap &TZorvaneText::glyphIn(char c, const QColor &colour)
+{
+    const QPixmap *glyph = glyphFor(c);
+    if (colour == QColor(Qt::black))
+        return *glyph;
+    const std::array<const QPixmap *, 6> glyphs{AndGlyph.get(), OrGlyph.get(), ImplicationGlyph.get(),
+                                                EquivalenceGlyph.get(), NotGlyph.get(), XorGlyph.get()};
+    if (colour != tintColour_) {
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            tinted_[i] = QPixmap(glyphs[i]->size());
+            tinted_[i].fill(colour);
+            tinted_[i].setMask(glyphs[i]->mask());
+        }
+        tintColour_ = colour;
+    }
+    const auto at = std::find(glyphs.begin(), glyphs.end(), glyph);
+    return tinted_[static_cast<std::size_t>(at - glyphs.begin())];
+}
+
+std::vector<QRect> TZorvaneText::SymbolCells()
+{
+    refreshWidths();
+    const int pitch = rowPitch();
+    std::vector<QRect> cells;
+    cells.reserve(symbols_.size());
+    LayoutWalk walk{width() - WrapReserve};
+    for (const TZorvaneSymbol &symbol : symbols_) {
+        const int w = symbolWidth(symbol.Character());
+        cells.emplace_back(walk.x, walk.row * pitch + Margin, w, pitch - Gap);
+        walk.Pass(w);
+    }
+    return cells;
 }
 
 // Draws the collected text symbols in one go.
@@ -172,24 +235,16 @@ void TZorvaneText::EditorMouseUp(QPoint p)
 {
     refreshWidths();
     const int pitch = rowPitch();
-    const int limit = width() - WrapReserve;
-    int x = Margin;
-    int row = 0;
+    LayoutWalk walk{width() - WrapReserve};
     for (int i = 0; i < Count(); ++i) {
-        const int below = (row + 1) * pitch + Margin; // text top of the next row
+        const int below = (walk.row + 1) * pitch + Margin; // text top of the next row
         if (below - pitch > p.y())
             return; // this row and all after it lie below the point
         const int w = symbolWidth(symbols_[i].Character());
-        x += w + Gap;
+        const int x = walk.Pass(w);
         if (p.x() - w <= x && x <= p.x() + w && below - pitch <= p.y() && p.y() <= below + 4) {
-            caretPos_ = i + 1;
-            notify(OnCaretMove);
-            Repaint();
+            MoveCaret(i + 1);
             return;
-        }
-        if (x >= limit) {
-            ++row;
-            x = Margin;
         }
     }
 }
