@@ -105,6 +105,7 @@ TZorvaneBox::TZorvaneBox(const QString &StartFile, QWidget *parent)
     createStatusBar();
     createEditor();
     createHistory();
+    createReadingLine();
     setOperatorGlyphs();
     createPalette();
     placeOnScreen();

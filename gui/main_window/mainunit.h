@@ -24,6 +24,7 @@ class QToolButton;
 class FormulaHistory;
 struct FormulaState;
 class TBevel;
+class TReadingLine;
 class TZorvaneText;
 
 class TZorvaneBox : public QMainWindow {
@@ -84,6 +85,7 @@ private:
     void createStatusBar();
     void createEditor();
     void createHistory();
+    void createReadingLine();
     void setOperatorGlyphs();
     void createPalette();
     void AddAlphabetButtons(char First, char Last, int &NextLeft);
@@ -123,6 +125,7 @@ private:
     void showError(const QString &text);
 
     TZorvaneText *Editor = nullptr;
+    TReadingLine *ReadingLine = nullptr; // under the editor
     QWidget *AlphabetPanel = nullptr;
     QWidget *Panel1 = nullptr;
     TUpDown *Scroller = nullptr;
