@@ -1,12 +1,14 @@
 // A cheapest cover of the true rows by prime implicants. Essential primes
 // (the only prime of some row) are taken first; the rows left and the other
-// primes form a matrix solved by branch and bound: at each node essential
-// columns, row dominance (a row whose columns include another's is covered
-// anyway) and column dominance (a column whose rows another column has, at
-// no more cost, is dropped) until nothing changes; the lower bound adds the
-// cheapest column of each row in a set of rows that share no column; the
-// branch is on the row with the fewest columns. A greedy cover, made
-// irredundant, is the first bound.
+// primes form a matrix, reduced until nothing changes by essential columns,
+// row dominance (a row whose columns include another's is covered anyway) and
+// column dominance (a column whose rows another column has, at no more cost,
+// is dropped). A greedy cover, made irredundant, is the first bound. What is
+// left goes to the integer program (integer_cover.cpp) unless it is small;
+// small matrices, and whatever the integer program leaves unproven while time
+// remains, go to branch and bound: the reductions at each node, the lower
+// bound adding the cheapest column of each row in a set of rows that share no
+// column, the branch on the row with the fewest columns.
 #include "internal.h"
 
 #include <algorithm>
@@ -95,19 +97,31 @@ public:
 
     // The cheapest cover; GiveUp when the budget runs out (Best() then holds
     // the best one found).
-    void Run()
+    void Run(CoverMethod method)
     {
         Node root;
         root.rows = Bitset(m_.rowColumns.size());
         root.columns = Bitset(m_.columnRows.size());
         for (std::size_t r = 0; r < m_.rowColumns.size(); ++r) root.rows.Set(r);
         for (std::size_t c = 0; c < m_.columnRows.size(); ++c) root.columns.Set(c);
+        if (!Reduce(root)) return; // cannot happen: every row has a prime
         Greedy(root);
-        budget_.Report("cover: first cover of " + std::to_string(best_.size()) + " primes, searching for a smaller one");
+        const std::size_t rows = root.rows.Count();
+        budget_.Report("cover: after the reductions " + std::to_string(rows) + " rows and "
+                       + std::to_string(root.columns.Count()) + " primes; first cover of " + std::to_string(best_.size())
+                       + " primes, searching for a smaller one");
+        if (rows == 0) return;
+        const bool integer = method == CoverMethod::IntegerProgram
+                             || (method == CoverMethod::Automatic && rows > SmallRows);
+        if (integer && Integer(root)) return;
         Branch(std::move(root));
     }
     const std::vector<int> &Best() const { return best_; }
     bool Found() const { return bestCost_ != std::numeric_limits<std::uint64_t>::max(); }
+
+    // Up to this many rows left after the reductions, branch and bound is
+    // quicker than setting up the integer program.
+    static constexpr std::size_t SmallRows = 48;
 
 private:
     void Choose(Node &node, int c) const
@@ -123,14 +137,14 @@ private:
     void Greedy(Node node)
     {
         std::vector<std::size_t> open(m_.columnRows.size());
-        for (std::size_t c = 0; c < open.size(); ++c) open[c] = m_.columnRows[c].Count();
+        for (int c : node.columns.Members()) open[static_cast<std::size_t>(c)] = (m_.columnRows[static_cast<std::size_t>(c)] & node.rows).Count();
         while (node.rows.Any()) {
             if (budget_.Expired()) throw GiveUp();
             std::size_t pick = 0;
             for (std::size_t c = 1; c < open.size(); ++c)
                 if (open[c] > open[pick] || (open[c] == open[pick] && m_.cost[c] < m_.cost[pick])) pick = c;
             for (int r : (node.rows & m_.columnRows[pick]).Members())
-                for (int c : m_.rowColumns[static_cast<std::size_t>(r)].Members()) --open[static_cast<std::size_t>(c)];
+                for (int c : (m_.rowColumns[static_cast<std::size_t>(r)] & node.columns).Members()) --open[static_cast<std::size_t>(c)];
             Choose(node, static_cast<int>(pick));
         }
         // Irredundant: the last chosen first, a column goes when other
@@ -252,6 +266,40 @@ private:
         return bound;
     }
 
+    // The reduced matrix as an integer program, from the greedy cover; true
+    // when that proved its result minimal. Else the best cover is kept and
+    // branch and bound goes on from NODE while time remains.
+    bool Integer(const Node &node)
+    {
+        const std::vector<int> rows = node.rows.Members(), columns = node.columns.Members();
+        std::vector<int> rowIndex(m_.rowColumns.size(), -1), columnIndex(m_.columnRows.size(), -1);
+        for (std::size_t i = 0; i < rows.size(); ++i) rowIndex[static_cast<std::size_t>(rows[i])] = static_cast<int>(i);
+        for (std::size_t i = 0; i < columns.size(); ++i) columnIndex[static_cast<std::size_t>(columns[i])] = static_cast<int>(i);
+        CoverMatrix matrix;
+        matrix.rows = rows.size();
+        for (int c : columns) {
+            std::vector<int> &rowsOf = matrix.columnRows.emplace_back();
+            for (int r : (m_.columnRows[static_cast<std::size_t>(c)] & node.rows).Members())
+                rowsOf.push_back(rowIndex[static_cast<std::size_t>(r)]);
+            matrix.literals.push_back(static_cast<int>(m_.cost[static_cast<std::size_t>(c)] & 0xffffffffu));
+        }
+        std::vector<int> start;
+        for (int c : best_)
+            if (node.columns.Test(static_cast<std::size_t>(c))) start.push_back(columnIndex[static_cast<std::size_t>(c)]);
+        const IntegerSolution found = IntegerCover(matrix, start, budget_);
+        if (found.columns.empty()) return false;
+        std::vector<int> cover = node.chosen;
+        std::uint64_t cost = node.cost;
+        for (int i : found.columns) {
+            cover.push_back(columns[static_cast<std::size_t>(i)]);
+            cost += m_.cost[static_cast<std::size_t>(columns[static_cast<std::size_t>(i)])];
+        }
+        if (cost < bestCost_ || (found.proven && cost == bestCost_)) best_ = std::move(cover), bestCost_ = cost;
+        budget_.Report("cover: the integer program " + std::string(found.proven ? "proved " : "found ")
+                       + std::to_string(best_.size()) + " primes");
+        return found.proven;
+    }
+
     void Branch(Node node)
     {
         if (budget_.Expired()) throw GiveUp();
@@ -298,7 +346,7 @@ std::vector<std::uint32_t> Owners(const Function &f, const std::vector<Term> &pr
 
 } // namespace
 
-Solution MinimumCover(const Function &f, const std::vector<Term> &primes, Budget &budget)
+Solution MinimumCover(const Function &f, const std::vector<Term> &primes, Budget &budget, CoverMethod method)
 {
     std::vector<std::uint32_t> owner = Owners(f, primes, budget);
     std::vector<bool> essential(primes.size());
@@ -346,7 +394,7 @@ Solution MinimumCover(const Function &f, const std::vector<Term> &primes, Budget
     Search search(matrix, budget);
     solution.proven = true;
     try {
-        search.Run();
+        search.Run(method);
     } catch (const GiveUp &) {
         if (!search.Found()) throw;
         solution.proven = false;

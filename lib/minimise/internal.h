@@ -22,6 +22,11 @@ public:
     bool Expired();
     bool ExactAllowed() const { return seconds_ > 0; }
     void Report(const std::string &text) const;
+    // Whether the stop flag is set, without raising.
+    bool Stopped() const;
+    // The seconds left of the exact method's time (0 once spent).
+    double Remaining() const;
+    std::chrono::steady_clock::time_point Deadline() const { return deadline_; }
 
 private:
     const Options &options_;
@@ -77,9 +82,29 @@ struct Solution {
     std::vector<Term> terms;
     bool proven = false;
 };
-// A cheapest set of PRIMES covering F by branch and bound; when the budget
-// runs out, the best cover found so far, not proven.
-Solution MinimumCover(const Function &f, const std::vector<Term> &primes, Budget &budget);
+// How the covering matrix left after the reductions is solved: by the
+// integer program, unless it is small (Automatic), or always by one method.
+enum class CoverMethod { Automatic, BranchAndBound, IntegerProgram };
+// A cheapest set of PRIMES covering F; when the budget runs out, the best
+// cover found so far, not proven.
+Solution MinimumCover(const Function &f, const std::vector<Term> &primes, Budget &budget,
+                      CoverMethod method = CoverMethod::Automatic);
+
+// A covering matrix: per column, the rows (0 .. rows-1) it covers, and its
+// number of literals.
+struct CoverMatrix {
+    std::size_t rows = 0;
+    std::vector<std::vector<int>> columnRows;
+    std::vector<int> literals;
+};
+struct IntegerSolution {
+    std::vector<int> columns; // empty when none was found
+    bool proven = false;      // a proven minimum
+};
+// A cover of fewest columns, then fewest literals, as an integer program
+// solved by CBC, started from the cover START; within the budget's time,
+// silent, ended early by the stop flag (the caller then raises Cancelled).
+IntegerSolution IntegerCover(const CoverMatrix &matrix, const std::vector<int> &start, Budget &budget);
 
 // An irredundant cover of F (Minato-Morreale), quick and fairly small.
 std::vector<Term> IrredundantCover(const Function &f, Budget &budget);

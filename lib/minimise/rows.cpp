@@ -1,6 +1,7 @@
 // Products as sets of table rows, and the budget of a search.
 #include "internal.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace Minimise::Detail {
@@ -23,6 +24,14 @@ bool Budget::Expired()
     Check();
     if (!expired_ && ++calls_ % 64 == 0) expired_ = std::chrono::steady_clock::now() >= deadline_;
     return expired_ || seconds_ <= 0;
+}
+
+bool Budget::Stopped() const { return options_.stop && options_.stop->load(std::memory_order_relaxed); }
+
+double Budget::Remaining() const
+{
+    if (seconds_ <= 0) return 0;
+    return std::max(0.0, std::chrono::duration<double>(deadline_ - std::chrono::steady_clock::now()).count());
 }
 
 void Budget::Report(const std::string &text) const

@@ -1,4 +1,5 @@
 #include "formula/alphabet.h"
+#include "minimise/internal.h"
 #include "minimise/minimise.h"
 #include "random_formula.h"
 #include "solve/solve.h"
@@ -7,6 +8,9 @@
 
 #include <atomic>
 #include <bit>
+#include <chrono>
+#include <random>
+#include <thread>
 
 namespace {
 
@@ -282,6 +286,104 @@ TEST(Minimise, StopRaisesCancelled)
     EXPECT_THROW(Minimise::Minimal(TableEngine("a+b+c+d+e+f+g+h+i+j+k+l&m|n&o", "abcdefghijklmno"), Form::SumOfProducts, options),
                  Minimise::Cancelled);
     EXPECT_GE(reports, 1);
+}
+
+// A random function of N variables (each row true with chance 1/2) as a table.
+Minimise::Detail::Function RandomFunction(int n, std::uint64_t seed)
+{
+    std::mt19937_64 rng(seed);
+    Minimise::Detail::Function f;
+    f.n = n;
+    f.bits.assign(std::max<std::uint64_t>(1, f.Rows() / 64), 0);
+    for (std::uint64_t row = 0; row < f.Rows(); ++row)
+        if (rng() & 1) f.bits[row / 64] |= std::uint64_t{1} << (row % 64);
+    return f;
+}
+
+// The sum of the true rows of F, over the first letters.
+std::string FormulaOf(const Minimise::Detail::Function &f)
+{
+    const std::string variables = std::string("abcdefghijklmnopqrstuvwxyz").substr(0, static_cast<std::size_t>(f.n));
+    std::string text;
+    for (std::uint64_t row = 0; row < f.Rows(); ++row) {
+        if (!f.Test(row)) continue;
+        if (!text.empty()) text += '|';
+        for (int i = 0; i < f.n; ++i) {
+            if (i) text += '&';
+            if ((row >> (f.n - 1 - i)) & 1) text += '!';
+            text += variables[static_cast<std::size_t>(i)];
+        }
+    }
+    return text;
+}
+
+// The integer program and branch and bound are both exact: on functions the
+// branch and bound finishes, both find a cover of as many products and
+// literals, made of primes, covering the function.
+TEST(Minimise, IntegerProgramAgreesWithBranchAndBound)
+{
+    using namespace Minimise::Detail;
+    using Minimise::Term;
+    const std::uint64_t seed = TestSeed();
+    int programs = 0; // runs where the integer program had rows left to cover
+    for (int n : {5, 6, 7, 8}) {
+        for (std::uint64_t k = 0; k < 6; ++k) {
+            const Function f = RandomFunction(n, seed + k);
+            if (std::all_of(f.bits.begin(), f.bits.end(), [](std::uint64_t w) { return w == 0; })) continue;
+            Minimise::Options options;
+            options.seconds = 60;
+            options.progress = [&](const std::string &text) { programs += text.starts_with("cover: the integer program"); };
+            Budget budget(options);
+            const std::vector<Term> primes = Primes(f, budget, 1 << 17);
+            const Solution byBranch = MinimumCover(f, primes, budget, CoverMethod::BranchAndBound);
+            const Solution byProgram = MinimumCover(f, primes, budget, CoverMethod::IntegerProgram);
+            ASSERT_TRUE(byBranch.proven && byProgram.proven) << "n " << n << " seed " << seed + k;
+            EXPECT_EQ(byProgram.terms.size(), byBranch.terms.size()) << "n " << n << " seed " << seed + k;
+            EXPECT_EQ(Cost(byProgram.terms), Cost(byBranch.terms)) << "n " << n << " seed " << seed + k;
+            std::vector<bool> covered(f.Rows());
+            for (const Term &term : byProgram.terms) {
+                EXPECT_TRUE(std::find(primes.begin(), primes.end(), term) != primes.end());
+                EachRow(RowsOf(term, n), n, [&](std::uint64_t row) { covered[row] = true; });
+            }
+            for (std::uint64_t row = 0; row < f.Rows(); ++row) EXPECT_EQ(covered[row], f.Test(row)) << "row " << row;
+        }
+    }
+    EXPECT_GT(programs, 0);
+}
+
+// Random 10-variable functions, out of branch and bound's reach in a second,
+// are proven minimal by the integer program with the default budget (the
+// seed is one the program proves in tens of milliseconds: not a timing test).
+TEST(Minimise, RandomTenVariableFunctionIsProvenMinimal)
+{
+    const std::string formula = FormulaOf(RandomFunction(10, 6));
+    const Cover cover = Minimal(formula, Form::SumOfProducts);
+    EXPECT_TRUE(cover.proven);
+    EXPECT_TRUE(SameTable(TableEngine(formula, VariableList(formula)), cover));
+}
+
+// A stop set while the integer program runs (a function it needs long for)
+// ends it with Cancelled, before its time is up.
+TEST(Minimise, StopEndsTheIntegerProgram)
+{
+    const std::string formula = FormulaOf(RandomFunction(11, 5));
+    std::atomic<bool> stop{false};
+    Minimise::Options options;
+    options.seconds = 600;
+    options.stop = &stop;
+    std::thread stopper;
+    options.progress = [&](const std::string &text) {
+        if (text.starts_with("cover: after the reductions") && !stopper.joinable()) {
+            stopper = std::thread([&stop] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                stop = true;
+            });
+        }
+    };
+    EXPECT_THROW(Minimise::Minimal(TableEngine(formula, VariableList(formula)), Form::SumOfProducts, options),
+                 Minimise::Cancelled);
+    ASSERT_TRUE(stopper.joinable());
+    stopper.join();
 }
 
 TEST(Minimise, HeuristicWithoutTimeStaysEquivalent)

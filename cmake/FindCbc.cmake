@@ -1,0 +1,20 @@
+# COIN-OR CBC, the mixed-integer solver, with Clp under it (Debian:
+# coinor-libcbc-dev). Defines Cbc::Cbc over the static libraries, as the
+# other solvers here (quicker start of a static program), with what they use:
+# bzip2, zlib, LAPACK and BLAS and, for those, the Fortran run time.
+find_path(Cbc_INCLUDE_DIR CbcModel.hpp PATH_SUFFIXES coin)
+set(_cbc_parts CbcSolver Cbc Cgl OsiClp Clp Osi CoinUtils)
+set(_cbc_libraries)
+foreach(part IN LISTS _cbc_parts)
+  find_library(Cbc_${part}_LIBRARY NAMES lib${part}.a ${part})
+  list(APPEND _cbc_libraries ${Cbc_${part}_LIBRARY})
+  list(APPEND _cbc_required Cbc_${part}_LIBRARY)
+endforeach()
+include(FindPackageHandleStandardArgs)
+find_package_handle_standard_args(Cbc REQUIRED_VARS ${_cbc_required} Cbc_INCLUDE_DIR)
+if(Cbc_FOUND AND NOT TARGET Cbc::Cbc)
+  add_library(Cbc::Cbc INTERFACE IMPORTED)
+  set_target_properties(Cbc::Cbc PROPERTIES
+    INTERFACE_INCLUDE_DIRECTORIES ${Cbc_INCLUDE_DIR}
+    INTERFACE_LINK_LIBRARIES "${_cbc_libraries};bz2;z;lapack;blas;gfortran;quadmath;m")
+endif()
