@@ -1,12 +1,16 @@
 // Opening a formula file in the main window, against the bare editor filling
 // itself with the same text: the window adds one count and one syntax check
-// per load, not one per symbol, so both grow linearly with the file.
+// per load, not one per symbol, so both grow linearly with the file. And a
+// keystroke at the end of a long formula, handled in full (the status bar,
+// the reading line under the editor, the repaint), with the reading line and
+// without it.
 #include "dialogs/dialogs.h"
 #include "main_window/mainunit.h"
 #include "formula/valuation.h"
 #include "editor/zorvanetext.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -97,6 +101,48 @@ void BM_EditorRecheckingEverySymbol(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(formula.size()));
 }
 
+// One key pressed in the editor, and everything it sets off done.
+void Press(TZorvaneText *editor, Qt::Key key, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(editor, &press);
+    QApplication::processEvents();
+}
+
+// Each iteration types a symbol at the end and takes it back: two keystrokes.
+// range(1) is 1 with the reading line and 0 with the line taken away.
+void BM_KeystrokeOnALongFormula(benchmark::State &state)
+{
+    const std::string formula = FormulaOfSize(std::size_t(state.range(0)));
+    QTemporaryDir dir;
+    BenchDialogs dialogs;
+    dialogs.path = WriteFile(dir, formula);
+    Dialogs::Install(&dialogs);
+    {
+        TZorvaneBox window;
+        window.show();
+        window.Open1Click();
+        if (state.range(1) == 0)
+            delete window.findChild<QWidget *>(QStringLiteral("ReadingLine"));
+        TZorvaneText *editor = window.EditorControl();
+        editor->setFocus();
+        editor->CaretEnd();
+        QApplication::processEvents();
+        for (auto _ : state) {
+            Press(editor, Qt::Key_Ampersand, QStringLiteral("&"));
+            Press(editor, Qt::Key_Backspace, QString());
+        }
+        if (editor->GetFormula() != formula)
+            state.SkipWithError("the keystrokes did not reach the editor");
+    }
+    Dialogs::Install(nullptr);
+    state.SetItemsProcessed(int64_t(state.iterations()) * 2);
+}
+
+BENCHMARK(BM_KeystrokeOnALongFormula)
+    ->ArgsProduct({{10000, 100000}, {0, 1}})
+    ->ArgNames({"symbols", "readingLine"})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorRecheckingEverySymbol)->RangeMultiplier(4)->Range(1 << 10, 1 << 14)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareEditorSetFormula)->RangeMultiplier(4)->Range(1 << 16, 1 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowOpensFile)->RangeMultiplier(4)->Range(1 << 16, 1 << 20)->Unit(benchmark::kMillisecond);
