@@ -6,7 +6,10 @@
 #include "save_progress.h"
 #include "solver_job.h"
 
+#include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,6 +29,26 @@ constexpr int SavePollMilliseconds = 50;
 // A file up to this size is written at once on the GUI thread: a few
 // milliseconds, shorter than a progress window would take to appear.
 constexpr std::uint64_t DirectSaveBytes = std::uint64_t{4} << 20;
+// Copying more rows than this asks first: the clipboard gets tens of megabytes.
+constexpr std::uint64_t CopyWithoutAskingRows = 100000;
+
+const char *const ExportFilter = "Comma-Separated Files|*.csv|Tab-Separated Files|*.tsv|Markdown Files|*.md|"
+                                 "LaTeX Files|*.tex|HTML Files|*.html|JSON Files|*.json|All Files|*.*";
+
+// The format that a file's suffix names; CSV for any other.
+TableFormat FormatOfFile(const QString &path)
+{
+    static const struct {
+        const char *suffix;
+        TableFormat format;
+    } Suffixes[] = {{"tsv", TableFormat::Tsv},   {"tab", TableFormat::Tsv},       {"md", TableFormat::Markdown},
+                    {"markdown", TableFormat::Markdown}, {"tex", TableFormat::Latex}, {"html", TableFormat::Html},
+                    {"htm", TableFormat::Html},  {"json", TableFormat::Json}};
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    for (const auto &entry : Suffixes)
+        if (suffix == QLatin1String(entry.suffix)) return entry.format;
+    return TableFormat::Csv;
+}
 
 QString Latin1(const std::string &text)
 {
@@ -84,9 +107,20 @@ void TCombinationBox::createMenus()
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     Save1_ = MainMenu1->addAction(QStringLiteral("&Save"));
     Save1_->setObjectName(QStringLiteral("Save1"));
+    Export1_ = MainMenu1->addAction(QStringLiteral("&Export"));
+    Export1_->setObjectName(QStringLiteral("Export1"));
+    Copy1_ = MainMenu1->addAction(QStringLiteral("C&opy"));
+    Copy1_->setObjectName(QStringLiteral("Copy1"));
+    Copy1_->setShortcut(QKeySequence::Copy);
+    Steps1_ = MainMenu1->addAction(QStringLiteral("S&teps"));
+    Steps1_->setObjectName(QStringLiteral("Steps1"));
+    Steps1_->setCheckable(true);
     Close1_ = MainMenu1->addAction(QStringLiteral("&Close"));
     Close1_->setObjectName(QStringLiteral("Close1"));
     connect(Save1_, &QAction::triggered, this, &TCombinationBox::Save1Click);
+    connect(Export1_, &QAction::triggered, this, &TCombinationBox::Export1Click);
+    connect(Copy1_, &QAction::triggered, this, &TCombinationBox::Copy1Click);
+    connect(Steps1_, &QAction::toggled, this, &TCombinationBox::Steps1Click);
     connect(Close1_, &QAction::triggered, this, &TCombinationBox::Close1Click);
 }
 
@@ -172,6 +206,7 @@ void TCombinationBox::FormShow()
     }
     auto engine = std::make_shared<const TableEngine>(Formula, VariableList);
     ResultList_->Reset(engine);
+    Steps1Click();
     if (VariableList.empty()) return;
     if (!engine->Ok()) {
         Progress->setText(QStringLiteral("Evaluation failed: ") + Latin1(engine->Error()));
@@ -244,7 +279,8 @@ void TCombinationBox::ShowProgress()
 
 // The file holds the rows the list holds when writing starts. A large one
 // is written on a worker thread; a file that would not fit on its disk is
-// refused before anything is written.
+// refused before anything is written. While the step columns are shown,
+// the file has them too.
 void TCombinationBox::Save1Click()
 {
     if (SaveJob) return; // one save at a time (its window is modal anyway)
@@ -253,13 +289,86 @@ void TCombinationBox::Save1Click()
                QStringLiteral("Comma-Separated Files|*.csv|All Files|*.*"), QStringLiteral("csv")});
     if (path.isEmpty()) return;
     PollThread();
+    if (!ResultList_->Model()->StepColumns().empty()) return SaveAs(path, TableFormat::Csv);
     const ResultModel &model = *ResultList_->Model();
     const std::uint64_t size = TableCsvSize(model.Engine().get(), model.ComputedRows(), TrueRowsShown);
     if (!CheckRoom(path, size)) return;
     if (size > DirectSaveBytes)
-        StartSaveJob(path, size);
+        StartSaveJob(path, size, std::make_unique<CsvSaveJob>(path, model.Engine(), model.ComputedRows()));
     else if (!SaveTableAsCsv(path, model.Engine().get(), model.ComputedRows()))
         ShowWriteError(path);
+}
+
+// As Save, in the format of the file's suffix: csv, tsv, md, tex, html or
+// json (a name typed without one gets ".csv").
+void TCombinationBox::Export1Click()
+{
+    if (SaveJob) return;
+    const QString path = Dialogs::Current().SaveFileName(
+        this, {QStringLiteral("Export Result As..."), QLatin1String(ExportFilter), QStringLiteral("csv")});
+    if (path.isEmpty()) return;
+    PollThread();
+    SaveAs(path, FormatOfFile(path));
+}
+
+void TCombinationBox::SaveAs(const QString &path, TableFormat format)
+{
+    TableContent content = Content();
+    const std::uint64_t rows = ResultList_->Model()->ComputedRows();
+    const std::uint64_t size = FileSize(path, format, content);
+    if (!CheckRoom(path, size)) return;
+    if (size > DirectSaveBytes)
+        StartSaveJob(path, size, std::make_unique<CsvSaveJob>(path, format, std::move(content), rows));
+    else if (!SaveTableAs(path, format, content, rows))
+        ShowWriteError(path);
+}
+
+// The table as the list shows it: its engine and its step columns.
+TableContent TCombinationBox::Content() const
+{
+    const ResultModel &model = *ResultList_->Model();
+    return ContentOf(model.Engine(), model.StepColumns());
+}
+
+// The file's size at most; the true step cells (for JSON) are counted only
+// when that much would not fit.
+std::uint64_t TCombinationBox::FileSize(const QString &path, TableFormat format, const TableContent &content) const
+{
+    const std::uint64_t rows = ResultList_->Model()->ComputedRows();
+    const std::uint64_t most = TableFileSize(format, content, rows, TrueRowsShown);
+    const std::optional<std::uint64_t> room = RoomForFile(path);
+    if (!room || most <= *room || !StepCellsMatter(format, content, rows)) return most;
+    return TableFileSize(format, content, rows, TrueRowsShown, TrueStepCells(content, rows));
+}
+
+// The selected row, or every computed row (asking first when they are
+// many), as tab-separated text and as an HTML table.
+void TCombinationBox::Copy1Click()
+{
+    PollThread();
+    const ResultModel &model = *ResultList_->Model();
+    std::uint64_t first = 0, count = model.ComputedRows();
+    if (const std::optional<std::uint64_t> selected = ResultList_->SelectedRow()) {
+        first = *selected;
+        count = 1;
+    } else if (count > CopyWithoutAskingRows
+               && !Dialogs::Current().AskYesNo(this, QStringLiteral("Copy"),
+                                               QStringLiteral("Copy all %1 rows to the clipboard?").arg(count))) {
+        return;
+    }
+    const TableContent content = Content();
+    auto data = std::make_unique<QMimeData>();
+    data->setText(Latin1(TableText(TableFormat::Tsv, content, first, count)));
+    data->setHtml(Latin1(TableText(TableFormat::Html, content, first, count)));
+    QGuiApplication::clipboard()->setMimeData(data.release()); // the clipboard takes it
+}
+
+// The step columns follow the check, on every showing too.
+void TCombinationBox::Steps1Click()
+{
+    const std::shared_ptr<const TableEngine> &engine = ResultList_->Model()->Engine();
+    ResultList_->SetStepColumns(Steps1_->isChecked() && engine ? StepColumnsOf(*engine, Formula)
+                                                               : std::vector<StepColumn>{});
 }
 
 // Shows the error when the file would not fit; an unknown free space lets
@@ -272,10 +381,9 @@ bool TCombinationBox::CheckRoom(const QString &path, std::uint64_t size)
     return false;
 }
 
-void TCombinationBox::StartSaveJob(const QString &path, std::uint64_t size)
+void TCombinationBox::StartSaveJob(const QString &path, std::uint64_t size, std::unique_ptr<CsvSaveJob> job)
 {
-    const ResultModel &model = *ResultList_->Model();
-    SaveJob = std::make_unique<CsvSaveJob>(path, model.Engine(), model.ComputedRows());
+    SaveJob = std::move(job);
     SavePath = path;
     SaveProgress_ = new TSaveProgress(this, path, size, WritesInPlace(path));
     connect(SaveProgress_, &TSaveProgress::cancelRequested, this, &TCombinationBox::CancelSave);

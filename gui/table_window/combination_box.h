@@ -1,14 +1,18 @@
 // The All Combinations window: shows the truth table of the formula that the
 // All Values command hands over, computed by a calculator thread while the
 // rows appear, with a progress line below that also gives the solver layer's
-// verdict as soon as it has one, and a button to the first false row; Save
-// writes the rows as CSV, a large table on a worker thread behind a progress
-// window.
+// verdict as soon as it has one, and a button to the first false row. Steps
+// shows a column per subformula; Save writes the rows as CSV (with the step
+// columns while they are shown), Export in a table format that the file's
+// suffix picks, a large table on a worker thread behind a progress window;
+// Copy puts the selected row, or every computed row, on the clipboard as
+// tab-separated text and as an HTML table.
 #pragma once
 
 #include "calculator_thread.h"
 #include "csv_save_job.h"
 #include "solve/solve.h"
+#include "table_text.h"
 
 #include <QDialog>
 
@@ -45,6 +49,9 @@ public:
     ResultListView *ResultList() const { return ResultList_; }
     QAction *Save1() const { return Save1_; }
     QAction *Close1() const { return Close1_; }
+    QAction *Export1() const { return Export1_; }
+    QAction *Copy1() const { return Copy1_; }
+    QAction *Steps1() const { return Steps1_; }
     // The calculator thread, or null when none runs or none is kept.
     const TCalculatorThread *Thread() const { return Thread_.get(); }
     // The progress window of a save that runs on the worker, or null.
@@ -56,6 +63,9 @@ public:
     bool Judging() const;
 
     void Save1Click();
+    void Export1Click();
+    void Copy1Click();
+    void Steps1Click();
     void Close1Click();
     void FirstFalseBtnClick();
 
@@ -76,13 +86,19 @@ private:
     void ShowVerdict(const Solve::Verdict &verdict);
     void UpdateFirstFalseBtn();
     bool CheckRoom(const QString &path, std::uint64_t size);
-    void StartSaveJob(const QString &path, std::uint64_t size);
+    void SaveAs(const QString &path, TableFormat format);
+    TableContent Content() const;
+    std::uint64_t FileSize(const QString &path, TableFormat format, const TableContent &content) const;
+    void StartSaveJob(const QString &path, std::uint64_t size, std::unique_ptr<CsvSaveJob> job);
     void PollSave();
     void CancelSave();
     void ShowWriteError(const QString &path, const QString &reason = {});
 
     QMenuBar *MainMenu1 = nullptr;
     QAction *Save1_ = nullptr;
+    QAction *Export1_ = nullptr;
+    QAction *Copy1_ = nullptr;
+    QAction *Steps1_ = nullptr;
     QAction *Close1_ = nullptr;
     ResultListView *ResultList_ = nullptr;
     QLabel *Progress = nullptr;

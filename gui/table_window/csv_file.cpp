@@ -88,6 +88,35 @@ bool WriteTable(QSaveFile &file, const TableEngine *engine, std::uint64_t rows, 
     return writer.WriteHeader() && WriteRows(writer, *engine, rows) && writer.Flush();
 }
 
+bool WriteFormatted(QSaveFile &file, TableFormat format, const TableContent &content, std::uint64_t rows,
+                    CsvSaveControl *control)
+{
+    TableWriter writer(format, content.columns, [&file, control](const char *data, std::size_t size) {
+        return WritePiece(file, data, size, control);
+    });
+    return writer.WriteHeader() && WriteTableRows(writer, content, 0, rows, [control] { return Stopped(control); })
+           && writer.Finish();
+}
+
+// Writes through WRITE beside the target and puts the file in its place when
+// every byte is out.
+template <typename Write>
+bool SaveThrough(const QString &path, CsvSaveControl *control, const Write &write)
+{
+    QSaveFile file(path);
+    // A folder that takes no temporary file: the old file is overwritten in
+    // place, as the only way to save there at all.
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    // Without a commit a new file is discarded and an old one stays. The
+    // last bytes are flushed explicitly: commit() flushes too, but does not
+    // notice a flush that fails there (a full disk, say) and would put the
+    // cut-off file in the old one's place.
+    if (write(file) && file.flush() && !Stopped(control)) return file.commit();
+    file.cancelWriting();
+    return false;
+}
+
 } // namespace
 
 DiskSpaceQuery SetDiskSpaceQuery(DiskSpaceQuery query)
@@ -118,16 +147,26 @@ std::uint64_t TableCsvSize(const TableEngine *engine, std::uint64_t rows, std::u
 
 bool SaveTableAsCsv(const QString &path, const TableEngine *engine, std::uint64_t rows, CsvSaveControl *control)
 {
-    QSaveFile file(path);
-    // A folder that takes no temporary file: the old file is overwritten in
-    // place, as the only way to save there at all.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    // Without a commit a new file is discarded and an old one stays. The
-    // last bytes are flushed explicitly: commit() flushes too, but does not
-    // notice a flush that fails there (a full disk, say) and would put the
-    // cut-off file in the old one's place.
-    if (WriteTable(file, engine, rows, control) && file.flush() && !Stopped(control)) return file.commit();
-    file.cancelWriting();
-    return false;
+    return SaveThrough(path, control,
+                       [&](QSaveFile &file) { return WriteTable(file, engine, rows, control); });
+}
+
+std::uint64_t TableFileSize(TableFormat format, const TableContent &content, std::uint64_t rows,
+                            std::uint64_t trueRows, std::uint64_t trueStepCells)
+{
+    if (!content.engine || !content.engine->Ok()) rows = trueRows = 0;
+    return TableTextSize(format, content.columns, rows, trueRows, trueStepCells);
+}
+
+bool StepCellsMatter(TableFormat format, const TableContent &content, std::uint64_t rows)
+{
+    const std::uint64_t cells = rows * content.steps.size();
+    return TableFileSize(format, content, rows, 0, 0) != TableFileSize(format, content, rows, 0, cells);
+}
+
+bool SaveTableAs(const QString &path, TableFormat format, const TableContent &content, std::uint64_t rows,
+                 CsvSaveControl *control)
+{
+    return SaveThrough(path, control,
+                       [&](QSaveFile &file) { return WriteFormatted(file, format, content, rows, control); });
 }

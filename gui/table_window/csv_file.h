@@ -1,5 +1,5 @@
-// Writing a truth table's first rows to a CSV file, and what decides whether
-// a save may start: the file's exact size against the room on its disk.
+// Writing a truth table's first rows to a CSV file, or to a file in any of
+// the table formats, and what decides whether a save may start: the file's exact size against the room on its disk.
 // A save writes beside its target and puts the new file in the target's
 // place only when every byte is out, so a failed or cancelled save leaves an
 // earlier file as it was. Only where the folder takes no new files is an
@@ -8,6 +8,7 @@
 #pragma once
 
 #include "table/table_engine.h"
+#include "table_text.h"
 
 #include <QString>
 
@@ -32,6 +33,15 @@ std::optional<std::uint64_t> RoomForFile(const QString &path);
 // The exact size of the file for rows [0, rows), TRUEROWS of them true.
 std::uint64_t TableCsvSize(const TableEngine *engine, std::uint64_t rows, std::uint64_t trueRows);
 
+// The size of the file of rows [0, rows) in FORMAT, TRUEROWS of them true
+// and TRUESTEPCELLS of their step cells: exact when the true step cells are
+// counted; with none counted, the most it can be (a false cell is never
+// shorter than a true one).
+std::uint64_t TableFileSize(TableFormat format, const TableContent &content, std::uint64_t rows,
+                            std::uint64_t trueRows, std::uint64_t trueStepCells = 0);
+// Whether the size of a file in FORMAT depends on how many step cells are true.
+bool StepCellsMatter(TableFormat format, const TableContent &content, std::uint64_t rows);
+
 // Shared with a save running on another thread: the bytes handed to the
 // file so far, and a request to stop, after which the save fails.
 struct CsvSaveControl {
@@ -43,3 +53,7 @@ struct CsvSaveControl {
 // engine the table has no columns and the file holds an empty header line.
 bool SaveTableAsCsv(const QString &path, const TableEngine *engine, std::uint64_t rows,
                     CsvSaveControl *control = nullptr);
+
+// Rows [0, rows) of the content's table in FORMAT, recomputed block by block.
+bool SaveTableAs(const QString &path, TableFormat format, const TableContent &content, std::uint64_t rows,
+                 CsvSaveControl *control = nullptr);

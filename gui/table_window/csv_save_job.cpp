@@ -7,6 +7,11 @@ CsvSaveJob::CsvSaveJob(const QString &path, std::shared_ptr<const TableEngine> e
 {
 }
 
+CsvSaveJob::CsvSaveJob(const QString &path, TableFormat format, TableContent content, std::uint64_t rows)
+    : path_(path), format_(format), content_(std::move(content)), rows_(rows), thread_(&CsvSaveJob::Run, this)
+{
+}
+
 CsvSaveJob::~CsvSaveJob()
 {
     Cancel();
@@ -18,7 +23,8 @@ void CsvSaveJob::Run()
     Outcome outcome = Outcome::Failed;
     bool saved = false;
     try {
-        saved = SaveTableAsCsv(path_, engine_.get(), rows_, &control_);
+        saved = format_ ? SaveTableAs(path_, *format_, content_, rows_, &control_)
+                        : SaveTableAsCsv(path_, engine_.get(), rows_, &control_);
     } catch (const std::exception &) { // out of memory for the buffers: a failed save
     }
     if (saved)

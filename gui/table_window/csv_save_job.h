@@ -1,5 +1,6 @@
-// A CSV save on a worker thread, so that a table of gigabytes never holds up
-// the window: the worker writes rows [0, rows) through SaveTableAsCsv and
+// A save on a worker thread, so that a table of gigabytes never holds up
+// the window: the worker writes rows [0, rows) through SaveTableAsCsv (or,
+// given a format, through SaveTableAs) and
 // touches no widget; the window reads its progress and outcome and may ask
 // it to stop. A cancelled save is discarded like a failed one and leaves an
 // old file as it was, except where the file is overwritten in place (see
@@ -14,6 +15,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <thread>
 
 class CsvSaveJob {
@@ -22,6 +24,7 @@ public:
 
     // Starts writing at once.
     CsvSaveJob(const QString &path, std::shared_ptr<const TableEngine> engine, std::uint64_t rows);
+    CsvSaveJob(const QString &path, TableFormat format, TableContent content, std::uint64_t rows);
     // Cancels the save if it still runs, and waits for the worker.
     ~CsvSaveJob();
 
@@ -40,6 +43,8 @@ private:
 
     const QString path_;
     const std::shared_ptr<const TableEngine> engine_;
+    const std::optional<TableFormat> format_; // none: the plain CSV
+    const TableContent content_;
     const std::uint64_t rows_;
     CsvSaveControl control_;
     std::atomic<Outcome> outcome_{Outcome::Running};

@@ -17,6 +17,7 @@ namespace {
 
 constexpr int ValueColumnWidth = 70;
 constexpr int VariableColumnWidth = 40;
+constexpr int WidestStepColumn = 240;
 constexpr int SliderSteps = 1 << 30; // the scroller's int range; rows map onto it
 
 std::uint64_t Scale(std::uint64_t value, std::uint64_t to, std::uint64_t from)
@@ -79,6 +80,20 @@ void ResultListView::Reset(std::shared_ptr<const TableEngine> engine)
     for (int c = 1; c < model_->columnCount(); ++c) table_->setColumnWidth(c, VariableColumnWidth);
     UpdatePageRows();
     UpdateScroller();
+}
+
+void ResultListView::SetStepColumns(std::vector<StepColumn> columns)
+{
+    model_->SetStepColumns(std::move(columns));
+    const QFontMetrics metrics = table_->horizontalHeader()->fontMetrics();
+    const int steps = static_cast<int>(model_->StepColumns().size());
+    for (int c = 1; c < model_->columnCount(); ++c) {
+        const QString title = model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        table_->setColumnWidth(c, c > steps ? VariableColumnWidth
+                                            : std::clamp(metrics.horizontalAdvance(title) + 12, VariableColumnWidth,
+                                                         WidestStepColumn));
+    }
+    ShowMarks();
 }
 
 void ResultListView::SetComputedRows(std::uint64_t count)

@@ -32,6 +32,9 @@ public:
     // A new table without rows: "Value" 70 pixels, each variable 40 pixels.
     void Reset(std::shared_ptr<const TableEngine> engine);
     void SetComputedRows(std::uint64_t count);
+    // Shows the step columns after "Value", each as wide as its title (up
+    // to a limit), or none.
+    void SetStepColumns(std::vector<StepColumn> columns);
     // Brings a computed row into view and makes it the current and selected row.
     void GoToRow(std::uint64_t row);
     // The current and the selected table row, also while off the page.

@@ -5,6 +5,12 @@
 namespace {
 
 constexpr std::uint64_t CacheRows = 4096; // a whole number of words
+constexpr std::uint64_t StepCacheRows = 256; // a few pages' worth, however many steps
+
+QString Latin1(const std::string &text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 } // namespace
 
@@ -15,8 +21,28 @@ void ResultModel::Reset(std::shared_ptr<const TableEngine> engine)
     beginResetModel();
     engine_ = std::move(engine);
     computed_ = first_ = 0;
-    cacheRows_ = 0;
+    cacheRows_ = stepCacheRows_ = 0;
+    stepColumns_.clear();
+    steps_.clear();
     endResetModel();
+}
+
+void ResultModel::SetStepColumns(std::vector<StepColumn> columns)
+{
+    if (!engine_ || (columns.empty() && stepColumns_.empty())) return;
+    if (!stepColumns_.empty()) {
+        beginRemoveColumns({}, 1, static_cast<int>(stepColumns_.size()));
+        stepColumns_.clear();
+        steps_.clear();
+        endRemoveColumns();
+    }
+    if (columns.empty()) return;
+    beginInsertColumns({}, 1, static_cast<int>(columns.size()));
+    stepColumns_ = std::move(columns);
+    for (const StepColumn &column : stepColumns_) steps_.push_back(column.step);
+    stepCacheRows_ = 0;
+    stepCacheWords_.assign(steps_.size() * StepCacheRows / 64, 0);
+    endInsertColumns();
 }
 
 void ResultModel::SetComputedRows(std::uint64_t count)
@@ -87,7 +113,7 @@ int ResultModel::rowCount(const QModelIndex &parent) const
 
 int ResultModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || !engine_ ? 0 : engine_->VariableCount() + 1;
+    return parent.isValid() || !engine_ ? 0 : engine_->VariableCount() + 1 + static_cast<int>(stepColumns_.size());
 }
 
 QVariant ResultModel::data(const QModelIndex &index, int role) const
@@ -95,8 +121,11 @@ QVariant ResultModel::data(const QModelIndex &index, int role) const
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
     const std::uint64_t row = TableRow(index.row());
     if (index.column() == 0) return Value(row) ? QStringLiteral("True") : QStringLiteral("False");
+    const int steps = static_cast<int>(stepColumns_.size());
+    if (index.column() <= steps)
+        return StepValue(row, static_cast<std::size_t>(index.column() - 1)) ? QStringLiteral("T") : QStringLiteral("F");
     // Row k has variable i false exactly when bit n-1-i of k is set.
-    const int n = engine_->VariableCount(), i = index.column() - 1;
+    const int n = engine_->VariableCount(), i = index.column() - 1 - steps;
     return (row >> (n - 1 - i)) & 1 ? QStringLiteral("F") : QStringLiteral("T");
 }
 
@@ -104,7 +133,9 @@ QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int r
 {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section >= columnCount()) return {};
     if (section == 0) return QStringLiteral("Value");
-    return QString(QLatin1Char(engine_->VariableList()[static_cast<std::size_t>(section - 1)]));
+    const auto steps = static_cast<int>(stepColumns_.size());
+    if (section <= steps) return Latin1(stepColumns_[static_cast<std::size_t>(section - 1)].title);
+    return QString(QLatin1Char(engine_->VariableList()[static_cast<std::size_t>(section - 1 - steps)]));
 }
 
 Qt::ItemFlags ResultModel::flags(const QModelIndex &index) const
@@ -121,4 +152,15 @@ bool ResultModel::Value(std::uint64_t row) const
     }
     const std::uint64_t j = row - cacheFirst_;
     return (cacheWords_[j / 64] >> (j % 64)) & 1;
+}
+
+bool ResultModel::StepValue(std::uint64_t row, std::size_t column) const
+{
+    if (row - stepCacheFirst_ >= stepCacheRows_) { // also below the cache: unsigned wrap
+        stepCacheFirst_ = row - row % StepCacheRows;
+        stepCacheRows_ = std::min(StepCacheRows, engine_->RowCount() - stepCacheFirst_);
+        engine_->ComputeSteps(stepCacheFirst_, stepCacheRows_, steps_, stepCacheWords_.data());
+    }
+    const std::uint64_t j = row - stepCacheFirst_, words = (stepCacheRows_ + 63) / 64;
+    return (stepCacheWords_[column * words + j / 64] >> (j % 64)) & 1;
 }

@@ -1,5 +1,6 @@
-// The truth table as a Qt model: a "Value" column and one column per
-// variable. The model keeps no row data; each row is recomputed from its
+// The truth table as a Qt model: a "Value" column, the step columns when
+// they are shown (one per subformula, titled with its bracketed text) and
+// one column per variable. The model keeps no row data; each row is recomputed from its
 // index through the engine (a small cache serves the rows on screen).
 //
 // A Qt view keeps per-row state in its header (bytes per row, an int of rows
@@ -8,6 +9,7 @@
 // moves. The view's rows are always the rows on screen.
 #pragma once
 
+#include "formula/reading.h"
 #include "table/table_engine.h"
 
 #include <QAbstractTableModel>
@@ -29,6 +31,10 @@ public:
     void SetComputedRows(std::uint64_t count);
     std::uint64_t ComputedRows() const { return computed_; }
     const std::shared_ptr<const TableEngine> &Engine() const { return engine_; }
+    // The step columns, put in after "Value" (none to take them out); the
+    // rows keep their places.
+    void SetStepColumns(std::vector<StepColumn> columns);
+    const std::vector<StepColumn> &StepColumns() const { return stepColumns_; }
 
     // The page: how many rows it holds at most, and its first table row,
     // kept between 0 and LastFirstRow() so that the page stays full.
@@ -53,6 +59,7 @@ private:
     void ResizePage(std::uint64_t computed, int pageRows);
     void PageChanged();
     bool Value(std::uint64_t row) const;
+    bool StepValue(std::uint64_t row, std::size_t column) const;
 
     std::shared_ptr<const TableEngine> engine_;
     std::uint64_t computed_ = 0;
@@ -61,4 +68,9 @@ private:
     mutable std::uint64_t cacheFirst_ = 0;
     mutable std::uint64_t cacheRows_ = 0;
     mutable std::vector<std::uint64_t> cacheWords_;
+    std::vector<StepColumn> stepColumns_;
+    std::vector<std::size_t> steps_; // their program steps
+    mutable std::uint64_t stepCacheFirst_ = 0;
+    mutable std::uint64_t stepCacheRows_ = 0;
+    mutable std::vector<std::uint64_t> stepCacheWords_;
 };

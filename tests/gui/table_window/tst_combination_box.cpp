@@ -1,17 +1,22 @@
 // The All Combinations window: its layout, the table's columns and row order,
 // formulas that fail in the evaluator, closing while rows still arrive, a
 // fresh table on every showing, and Save, at once for a small file and on
-// a worker behind a progress window for a large one.
+// a worker behind a progress window for a large one; the step columns,
+// Copy to the clipboard and Export in every table format.
 #include "cli.h"
 #include "fake_dialogs.h"
 #include "table_fixture.h"
 #include "table_window/save_progress.h"
 
+#include "table_window/csv_file.h"
+
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QTableView>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -52,9 +57,20 @@ private slots:
     void saveOfAFailedTableWritesTheHeaderOnly();
     void cancelledSaveWritesNothing();
     void failingSaveBeepsAndNamesThePath();
+    void stepColumnsFollowTheToggle();
+    void saveWithStepsEqualsTheCommandLineTable();
+    void copyPutsRowsOnTheClipboard_data();
+    void copyPutsRowsOnTheClipboard();
+    void copyOfManyRowsAsksFirst_data();
+    void copyOfManyRowsAsksFirst();
+    void exportEqualsTheCommandLineTable_data();
+    void exportEqualsTheCommandLineTable();
+    void exportTooLargeForTheDiskIsRefused();
 
 private:
     QByteArray SaveTo(const QString &name);
+    QByteArray ExportTo(const QString &name);
+    QByteArray CliTable(const std::string &formula, const std::vector<std::string> &options);
 
     bool progressShown = false; // by the last SaveTo, when its command returned
 
@@ -102,10 +118,13 @@ void TestCombinationBox::windowLayout()
     QStringList captions;
     for (const QAction *action : bar->actions()) {
         QVERIFY(!action->menu());
-        QVERIFY(action->shortcut().isEmpty());
+        QVERIFY(action == box->Copy1() || action->shortcut().isEmpty());
         captions << action->text();
     }
-    QCOMPARE(captions, (QStringList{"&Save", "&Close"}));
+    QCOMPARE(captions, (QStringList{"&Save", "&Export", "C&opy", "S&teps", "&Close"}));
+    QCOMPARE(box->Copy1()->shortcut(), QKeySequence(QKeySequence::Copy));
+    QVERIFY(box->Steps1()->isCheckable());
+    QVERIFY(!box->Steps1()->isChecked());
     const QTableView *table = box->ResultList()->Table();
     QCOMPARE(table->selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(table->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -448,6 +467,211 @@ void TestCombinationBox::failingSaveBeepsAndNamesThePath()
     QCOMPARE(dialogs->messages[0].title, QStringLiteral("Error"));
     QCOMPARE(dialogs->messages[0].text, QStringLiteral("Could not write to file ") + path);
     QVERIFY(box->isVisible());
+}
+
+QByteArray TestCombinationBox::ExportTo(const QString &name)
+{
+    const QString path = dir->filePath(name);
+    dialogs->fileAnswers << path;
+    box->Export1()->trigger();
+    progressShown = box->SaveProgress() && box->SaveProgress()->isVisible();
+    if (!QTest::qWaitFor([this] { return !box->SaveProgress(); }, 60000)) return "<still saving>";
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
+}
+
+// What zorvane-cli writes for "table FORMULA OPTIONS" (for a formula that
+// fails in the evaluator, the header and its message).
+QByteArray TestCombinationBox::CliTable(const std::string &formula, const std::vector<std::string> &options)
+{
+    const QString path = dir->filePath(QStringLiteral("cli.out"));
+    std::vector<std::string> args{"table", formula, "-o", path.toStdString()};
+    args.insert(args.end(), options.begin(), options.end());
+    if (RunCli(args, stdout, stderr) > 1) return "<cli failed>";
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
+}
+
+// The step columns come in after "Value", titled with the reading's
+// subformulas, innermost first, and go again; the variables keep their
+// cells either way, and a new showing keeps the check.
+void TestCombinationBox::stepColumnsFollowTheToggle()
+{
+    ShowFor(*box, "a&b|!c");
+    QVERIFY(WaitForWholeTable(*box));
+    const ResultModel &model = Model(*box);
+    const QStringList plain = RowLines(model);
+    box->Steps1()->setChecked(true);
+    QStringList titles;
+    for (int c = 0; c < model.columnCount(); ++c) titles << model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    QCOMPARE(titles, (QStringList{"Value", "a&b", "!c", "(a&b)|!c", "a", "b", "c"}));
+    const QStringList lines = RowLines(model);
+    QCOMPARE(lines.size(), 8);
+    QCOMPARE(lines[0], QStringLiteral("True,T,F,T,T,T,T"));  // a, b and c true
+    QCOMPARE(lines[1], QStringLiteral("True,T,T,T,T,T,F"));  // c false
+    QCOMPARE(lines[2], QStringLiteral("False,F,F,F,T,F,T")); // b false
+    QCOMPARE(lines[7], QStringLiteral("True,F,T,T,F,F,F"));
+    // The engine's own step values, row by row.
+    const TableEngine &engine = *model.Engine();
+    const std::vector<StepColumn> columns = StepColumnsOf(engine, "a&b|!c");
+    std::vector<std::size_t> steps;
+    for (const StepColumn &column : columns) steps.push_back(column.step);
+    std::vector<std::uint64_t> bits(steps.size());
+    engine.ComputeSteps(0, 8, steps, bits.data());
+    for (int row = 0; row < 8; ++row)
+        for (int k = 0; k < int(steps.size()); ++k)
+            QCOMPARE(model.data(model.index(row, 1 + k), Qt::DisplayRole).toString(),
+                     (bits[std::size_t(k)] >> row) & 1 ? QStringLiteral("T") : QStringLiteral("F"));
+    box->Steps1()->setChecked(false);
+    QCOMPARE(RowLines(model), plain);
+    box->Steps1()->setChecked(true);
+    box->close();
+    ShowFor(*box, "a&b|!c");
+    QCOMPARE(model.columnCount(), 7);
+}
+
+void TestCombinationBox::saveWithStepsEqualsTheCommandLineTable()
+{
+    const std::string formula = "(a>b)=!(c+d)|e&f";
+    ShowFor(*box, formula);
+    QVERIFY(WaitForWholeTable(*box));
+    box->Steps1()->setChecked(true);
+    QCOMPARE(SaveTo(QStringLiteral("steps.csv")), CliTable(formula, {"--steps"}));
+    box->Steps1()->setChecked(false);
+    QCOMPARE(SaveTo(QStringLiteral("plain.csv")), CliTable(formula, {}));
+}
+
+// The selected row, or every row when none is selected, as the command
+// line writes the table in TSV and in HTML; with the step columns while
+// they are shown. Ctrl+C in the list copies as the command does.
+void TestCombinationBox::copyPutsRowsOnTheClipboard_data()
+{
+    QTest::addColumn<bool>("steps");
+    QTest::addColumn<int>("selected"); // -1: none
+    QTest::newRow("all rows") << false << -1;
+    QTest::newRow("all rows, with steps") << true << -1;
+    QTest::newRow("the first row") << false << 0;
+    QTest::newRow("a row in the middle, with steps") << true << 37;
+    QTest::newRow("the last row") << false << 63;
+}
+
+void TestCombinationBox::copyPutsRowsOnTheClipboard()
+{
+    QFETCH(bool, steps);
+    QFETCH(int, selected);
+    const std::string formula = "(a>b)=!(c+d)|e&f";
+    ShowFor(*box, formula);
+    QVERIFY(WaitForWholeTable(*box));
+    box->Steps1()->setChecked(steps);
+    if (selected >= 0) box->ResultList()->GoToRow(std::uint64_t(selected));
+    box->ResultList()->Table()->setFocus();
+    QTest::keyClick(box->ResultList()->Table(), Qt::Key_C, Qt::ControlModifier);
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data);
+    std::vector<std::string> options = steps ? std::vector<std::string>{"--steps"} : std::vector<std::string>{};
+    options.insert(options.end(), {"--format", "tsv"});
+    QList<QByteArray> tsv = CliTable(formula, options).split('\n');
+    if (selected >= 0) tsv = {tsv[0], tsv[1 + selected], ""};
+    QCOMPARE(data->text().toLatin1(), tsv.join('\n'));
+    options.back() = "html";
+    const QByteArray html = CliTable(formula, options);
+    if (selected < 0) {
+        QCOMPARE(data->html().toLatin1(), html);
+    } else { // the header and the one row
+        const QList<QByteArray> rows = html.split('\n');
+        const QByteArray row = rows[rows.indexOf("<tbody>") + 1 + selected];
+        QCOMPARE(data->html().count(QStringLiteral("<tr>")), 2);
+        QVERIFY(data->html().toLatin1().contains(row));
+        QVERIFY(data->html().toLatin1().startsWith(html.left(html.indexOf("<tbody>"))));
+    }
+    QVERIFY(dialogs->messages.isEmpty());
+}
+
+// Above a hundred thousand rows Copy asks; No leaves the clipboard alone.
+void TestCombinationBox::copyOfManyRowsAsksFirst_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("yes") << true;
+    QTest::newRow("no") << false;
+}
+
+void TestCombinationBox::copyOfManyRowsAsksFirst()
+{
+    QFETCH(bool, answer);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    ShowFor(*box, ManyVariables(17));
+    QVERIFY(WaitForWholeTable(*box));
+    dialogs->answerYes = answer;
+    box->Copy1()->trigger();
+    QCOMPARE(dialogs->messages.size(), 1);
+    QCOMPARE(dialogs->messages[0].text, QStringLiteral("Copy all 131072 rows to the clipboard?"));
+    const QString text = QGuiApplication::clipboard()->text();
+    QCOMPARE(text == QStringLiteral("before"), !answer);
+    if (answer) QCOMPARE(text.count(QLatin1Char('\n')), 131073);
+    box->ResultList()->GoToRow(5); // one row: no question
+    box->Copy1()->trigger();
+    QCOMPARE(dialogs->messages.size(), 1);
+    QCOMPARE(QGuiApplication::clipboard()->text().count(QLatin1Char('\n')), 2);
+}
+
+// The suffix picks the format (".csv" for any other); a large export runs
+// on the worker like a large save.
+void TestCombinationBox::exportEqualsTheCommandLineTable_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("steps");
+    QTest::addColumn<bool>("onTheWorker");
+    const QString formula = QStringLiteral("(a>b)=!(c+d)|e&f");
+    for (const char *format : {"csv", "tsv", "markdown", "latex", "html", "json"}) {
+        static const QMap<QString, QString> suffixes{{"markdown", "md"}, {"latex", "tex"}};
+        const QString suffix = suffixes.value(QLatin1String(format), QLatin1String(format));
+        QTest::addRow("%s", format) << formula << "table." + suffix << format << false << false;
+        QTest::addRow("%s with steps", format) << formula << "steps." + suffix << format << true << false;
+    }
+    QTest::newRow("unknown suffix: csv") << formula << "table.txt" << "csv" << false << false;
+    QTest::newRow("failed formula: the header") << "(!)&a" << "failed.json" << "json" << false << false;
+    QTest::newRow("large json with steps, on the worker")
+        << QString::fromStdString(ManyVariables(17)) << "large.json" << "json" << true << true;
+}
+
+void TestCombinationBox::exportEqualsTheCommandLineTable()
+{
+    QFETCH(QString, formula);
+    QFETCH(QString, file);
+    QFETCH(QString, format);
+    QFETCH(bool, steps);
+    QFETCH(bool, onTheWorker);
+    ShowFor(*box, formula.toStdString());
+    if (Model(*box).Engine()->Ok()) QVERIFY(WaitForWholeTable(*box));
+    box->Steps1()->setChecked(steps);
+    std::vector<std::string> options{"--format", format.toStdString()};
+    if (steps) options.push_back("--steps");
+    const QByteArray cli = CliTable(formula.toStdString(), options);
+    QCOMPARE(ExportTo(file), cli);
+    QCOMPARE(progressShown, onTheWorker);
+    QVERIFY(dialogs->messages.isEmpty());
+}
+
+// Refused before anything is written, with the exact size of the file.
+void TestCombinationBox::exportTooLargeForTheDiskIsRefused()
+{
+    const std::string formula = "(a>b)=!(c+d)|e&f";
+    ShowFor(*box, formula);
+    QVERIFY(WaitForWholeTable(*box));
+    box->Steps1()->setChecked(true);
+    const qsizetype size = CliTable(formula, {"--format", "json", "--steps"}).size();
+    const DiskSpaceQuery before = SetDiskSpaceQuery([size](const QString &) { return std::uint64_t(size - 1); });
+    const QString path = dir->filePath(QStringLiteral("full.json"));
+    dialogs->fileAnswers << path;
+    box->Export1()->trigger();
+    SetDiskSpaceQuery(before);
+    QCOMPARE(dialogs->beeps, 1);
+    QCOMPARE(dialogs->messages.size(), 1);
+    QCOMPARE(dialogs->messages[0].text, QStringLiteral("Could not write to file %1\rThe file needs %2 bytes, but only %3 bytes are free.")
+                                            .arg(path).arg(size).arg(size - 1));
+    QVERIFY(!QFile::exists(path));
 }
 
 QTEST_MAIN(TestCombinationBox)

@@ -1,0 +1,123 @@
+#include "table_text.h"
+
+#include "formula/reading.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace {
+
+// Blocks of rows whose step values take a few megabytes at most.
+std::uint64_t BlockRows(std::size_t stepCount)
+{
+    return 64 * std::clamp<std::uint64_t>((std::uint64_t{1} << 20) / (stepCount + 1), 1, 1024);
+}
+
+// Moves a bit array of WORDS words down by SHIFT (< 64) bits.
+void ShiftDown(std::uint64_t *bits, std::size_t words, unsigned shift)
+{
+    if (shift == 0) return;
+    for (std::size_t w = 0; w < words; ++w)
+        bits[w] = (bits[w] >> shift) | (w + 1 < words ? bits[w + 1] << (64 - shift) : 0);
+}
+
+// The values and the step values of rows [first, first + count) laid out as
+// the writer takes them, computed from the word boundary below FIRST.
+class RowBits {
+public:
+    RowBits(const TableContent &content, std::uint64_t block)
+        : content_(content), words_((block + 64) / 64), bits_((content.steps.size() + 1) * words_)
+    {
+    }
+
+    void Compute(std::uint64_t first, std::uint64_t count)
+    {
+        const unsigned shift = static_cast<unsigned>(first % 64);
+        const std::uint64_t from = first - shift, rows = std::min(count + shift, content_.engine->RowCount() - from);
+        const std::size_t k = content_.steps.size(), words = (rows + 63) / 64;
+        std::uint64_t *steps = bits_.data() + words_;
+        content_.engine->Compute(from, rows, bits_.data());
+        if (k > 0) content_.engine->ComputeSteps(from, rows, content_.steps, steps);
+        ShiftDown(bits_.data(), words, shift);
+        // From the compute's layout (W words per step) to the writer's (W' words).
+        const std::size_t kept = (count + 63) / 64;
+        for (std::size_t s = 0; s < k; ++s) {
+            ShiftDown(steps + s * words, words, shift);
+            std::copy_n(steps + s * words, kept, steps + s * kept);
+        }
+    }
+
+    const std::uint64_t *Values() const { return bits_.data(); }
+    const std::uint64_t *Steps() const { return bits_.data() + words_; }
+
+private:
+    const TableContent &content_;
+    std::size_t words_;
+    std::vector<std::uint64_t> bits_;
+};
+
+} // namespace
+
+std::vector<StepColumn> StepColumnsOf(const TableEngine &engine, const std::string &formula)
+{
+    if (!engine.Ok()) return {};
+    return OperationSteps(ReadingOf(formula, engine.Formula()), engine.Formula().Program());
+}
+
+TableContent ContentOf(std::shared_ptr<const TableEngine> engine, const std::vector<StepColumn> &stepColumns)
+{
+    TableContent content{std::move(engine), {}, {}};
+    if (content.engine) content.columns.variables = content.engine->VariableList();
+    for (const StepColumn &column : stepColumns) {
+        content.steps.push_back(column.step);
+        content.columns.steps.push_back(column.title);
+    }
+    return content;
+}
+
+bool WriteTableRows(TableWriter &writer, const TableContent &content, std::uint64_t first, std::uint64_t count,
+                    const std::function<bool()> &stop)
+{
+    if (!content.engine || count == 0) return true;
+    const std::uint64_t block = BlockRows(content.steps.size());
+    RowBits bits(content, block);
+    for (std::uint64_t done = 0; done < count; done += block) {
+        if (stop && stop()) return false;
+        const std::uint64_t rows = std::min(block, count - done);
+        bits.Compute(first + done, rows);
+        if (!writer.WriteRows(first + done, rows, bits.Values(), bits.Steps())) return false;
+    }
+    return true;
+}
+
+std::uint64_t TrueStepCells(const TableContent &content, std::uint64_t rows)
+{
+    if (!content.engine || content.steps.empty()) return 0;
+    const std::uint64_t block = BlockRows(content.steps.size());
+    RowBits bits(content, block);
+    std::uint64_t cells = 0;
+    for (std::uint64_t first = 0; first < rows; first += block) {
+        const std::uint64_t count = std::min(block, rows - first);
+        bits.Compute(first, count);
+        const std::size_t words = (count + 63) / 64;
+        for (std::size_t w = 0; w < content.steps.size() * words; ++w) {
+            const bool partial = w % words == words - 1 && count % 64 != 0;
+            const std::uint64_t mask = partial ? (std::uint64_t{1} << (count % 64)) - 1 : ~std::uint64_t{0};
+            cells += static_cast<std::uint64_t>(std::popcount(bits.Steps()[w] & mask));
+        }
+    }
+    return cells;
+}
+
+std::string TableText(TableFormat format, const TableContent &content, std::uint64_t first, std::uint64_t count)
+{
+    std::string text;
+    TableWriter writer(format, content.columns, [&text](const char *data, std::size_t size) {
+        text.append(data, size);
+        return true;
+    });
+    writer.WriteHeader();
+    WriteTableRows(writer, content, first, count);
+    writer.Finish();
+    return text;
+}
