@@ -132,11 +132,11 @@ def library(bin_dir):
     with tempfile.TemporaryDirectory() as tmp:
         path = os.path.join(tmp, "m.json")
         sizes = "|".join(str(n) for n, _ in CASES)
-        subprocess.run([os.path.join(bin_dir, "minimise_bench"), f"--benchmark_filter=^Random/n:({sizes})/seed:[0-9]+/exact:1$",
+        subprocess.run([os.path.join(bin_dir, "minimise_bench"), f"--benchmark_filter=^Random/n:({sizes})/seed:[0-9]+/exact:1(/iterations:1)?$",
                         f"--benchmark_out={path}", "--benchmark_out_format=json"], check=True, capture_output=True)
         runs = {}
         for b in json.load(open(path))["benchmarks"]:
-            _, n, seed, _ = b["run_name"].split("/")
+            _, n, seed, _ = b["run_name"].split("/")[:4]
             scale = {"ms": 1e-3, "us": 1e-6, "ns": 1e-9, "s": 1}[b["time_unit"]]
             runs[(int(n.split(":")[1]), int(seed.split(":")[1]))] = (b["real_time"] * scale, b["products"], b["literals"], b["proven"])
         return runs
