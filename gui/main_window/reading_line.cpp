@@ -48,8 +48,10 @@ TReadingLine::TReadingLine(TZorvaneText *editor, QWidget *parent) : QWidget(pare
 void TReadingLine::createLabels()
 {
     ReadingLabel = SunkenLabel(this, QStringLiteral("Reading"));
+    ReadingLabel->setAccessibleName(QStringLiteral("Reading of the formula"));
     ReadingLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     WarningLabel = SunkenLabel(this, QStringLiteral("ReadingWarning"));
+    WarningLabel->setAccessibleName(QStringLiteral("Reading warning"));
     QPalette red = WarningLabel->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     WarningLabel->setPalette(red);

@@ -289,8 +289,11 @@ void TCombinationBox::Save1Click()
                QStringLiteral("Comma-Separated Files|*.csv|All Files|*.*"), QStringLiteral("csv")});
     if (path.isEmpty()) return;
     PollThread();
-    if (!ResultList_->Model()->StepColumns().empty()) return SaveAs(path, TableFormat::Csv);
     const ResultModel &model = *ResultList_->Model();
+    if (!model.StepColumns().empty()) {
+        SaveAs(path, TableFormat::Csv);
+        return;
+    }
     const std::uint64_t size = TableCsvSize(model.Engine().get(), model.ComputedRows(), TrueRowsShown);
     if (!CheckRoom(path, size)) return;
     if (size > DirectSaveBytes)
