@@ -4,6 +4,7 @@
 #include "bevel.h"
 #include "editor/zorvanetext.h"
 #include "formula_history.h"
+#include "operator_faces.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -55,10 +56,11 @@ const struct {
     const char *button;
     const char *glyph;
     bool widened;
+    char op;
 } OperatorGlyphs[] = {
-    {"AndBtn", "AND", false},         {"OrBtn", "OR", false},
-    {"NotBtn", "NOT", false},         {"ImplyBtn", "IMPLICATION", true},
-    {"EqualBtn", "EQUIVALENCE", true}, {"XorBtn", "XOR", false},
+    {"AndBtn", "AND", false, '&'},         {"OrBtn", "OR", false, '|'},
+    {"NotBtn", "NOT", false, '!'},         {"ImplyBtn", "IMPLICATION", true, '>'},
+    {"EqualBtn", "EQUIVALENCE", true, '='}, {"XorBtn", "XOR", false, '+'},
 };
 
 QFont FormFont()
@@ -69,14 +71,6 @@ QFont FormFont()
 }
 
 // The glyph on a wider transparent canvas, the picture kept at the left.
-QPixmap Widened(const QPixmap &glyph, int width)
-{
-    QPixmap wide(width, glyph.height());
-    wide.fill(Qt::transparent);
-    QPainter painter(&wide);
-    painter.drawPixmap(0, 0, glyph);
-    return wide;
-}
 
 QToolButton *FlatButton(QWidget *parent, const QRect &geometry, const QString &hint)
 {
@@ -109,6 +103,14 @@ TZorvaneBox::TZorvaneBox(const QString &StartFile, QWidget *parent)
     setOperatorGlyphs();
     createPalette();
     placeOnScreen();
+}
+
+// The operator faces follow the palette (a dark theme).
+void TZorvaneBox::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && SymbolPanel)
+        setOperatorGlyphs();
 }
 
 void TZorvaneBox::setVisible(bool visible)
@@ -299,9 +301,11 @@ void TZorvaneBox::setOperatorGlyphs()
         const std::unique_ptr<QPixmap> glyph = TZorvaneText::LoadSymbolBitmap(QLatin1String(entry.glyph));
         if (!button || !glyph)
             continue;
-        const QPixmap face = entry.widened ? Widened(*glyph, WideGlyphWidth) : *glyph;
+        const int width = entry.widened ? WideGlyphWidth : glyph->width();
+        const QPixmap face = OperatorFace(*glyph, entry.op, width, devicePixelRatioF(),
+                                          palette().color(QPalette::ButtonText));
         button->setIcon(QIcon(face));
-        button->setIconSize(face.size());
+        button->setIconSize(face.deviceIndependentSize().toSize());
     }
 }
 

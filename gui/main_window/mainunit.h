@@ -74,6 +74,9 @@ public:
     // wider than its own width where the text needs it.
     void setPanelText(int index, const QString &text);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void createPanels();
     void createOperatorButtons();
