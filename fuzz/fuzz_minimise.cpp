@@ -5,6 +5,7 @@
 // is the formula.
 #include "formula/alphabet.h"
 #include "minimise/minimise.h"
+#include "table_walk.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,15 +15,6 @@
 namespace {
 
 constexpr std::size_t MaxVariables = 12;
-
-std::vector<bool> Walk(const TableEngine &table)
-{
-    std::vector<std::uint64_t> bits((table.RowCount() + 63) / 64);
-    table.Compute(0, table.RowCount(), bits.data());
-    std::vector<bool> values;
-    for (std::uint64_t row = 0; row < table.RowCount(); ++row) values.push_back((bits[row / 64] >> (row % 64)) & 1);
-    return values;
-}
 
 void Require(bool holds)
 {

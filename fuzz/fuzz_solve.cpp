@@ -5,6 +5,7 @@
 // text up to a "\n" is the first formula, the rest the second.
 #include "formula/alphabet.h"
 #include "solve/solve.h"
+#include "table_walk.h"
 
 #include <cstdlib>
 #include <string>
@@ -13,15 +14,6 @@
 namespace {
 
 constexpr std::size_t MaxVariables = 12;
-
-std::vector<bool> Walk(const TableEngine &table)
-{
-    std::vector<std::uint64_t> bits((table.RowCount() + 63) / 64);
-    table.Compute(0, table.RowCount(), bits.data());
-    std::vector<bool> values;
-    for (std::uint64_t row = 0; row < table.RowCount(); ++row) values.push_back((bits[row / 64] >> (row % 64)) & 1);
-    return values;
-}
 
 std::optional<std::uint64_t> First(const std::vector<bool> &values, bool wanted)
 {

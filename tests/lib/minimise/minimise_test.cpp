@@ -3,6 +3,7 @@
 #include "minimise/minimise.h"
 #include "random_formula.h"
 #include "solve/solve.h"
+#include "table_walk.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +18,6 @@ namespace {
 using Minimise::Cover;
 using Minimise::Form;
 
-// The whole table by the engine, one value per row: the oracle.
-std::vector<bool> Walk(const TableEngine &table)
-{
-    std::vector<std::uint64_t> bits((table.RowCount() + 63) / 64);
-    table.Compute(0, table.RowCount(), bits.data());
-    std::vector<bool> values;
-    for (std::uint64_t row = 0; row < table.RowCount(); ++row) values.push_back((bits[row / 64] >> (row % 64)) & 1);
-    return values;
-}
 
 // The cover's text, read over the table's variables, has the table's values.
 bool SameTable(const TableEngine &table, const Cover &cover)

@@ -2,6 +2,7 @@
 #include "random_formula.h"
 #include "solve/dimacs.h"
 #include "solve/solve.h"
+#include "table_walk.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +23,6 @@ Solve::Limits Only(Method method)
     return limits;
 }
 
-// The whole table by the engine, one value per row: the oracle.
-std::vector<bool> Walk(const TableEngine &table)
-{
-    std::vector<std::uint64_t> bits((table.RowCount() + 63) / 64);
-    table.Compute(0, table.RowCount(), bits.data());
-    std::vector<bool> values;
-    for (std::uint64_t row = 0; row < table.RowCount(); ++row) values.push_back((bits[row / 64] >> (row % 64)) & 1);
-    return values;
-}
 
 std::optional<std::uint64_t> FirstOf(const std::vector<bool> &values, bool wanted)
 {

@@ -1,21 +1,13 @@
 #include "formula/alphabet.h"
 #include "random_formula.h"
 #include "writers/normal_forms.h"
+#include "table_walk.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 namespace {
-
-std::vector<bool> Walk(const TableEngine &table)
-{
-    std::vector<std::uint64_t> bits((table.RowCount() + 63) / 64);
-    table.Compute(0, table.RowCount(), bits.data());
-    std::vector<bool> values;
-    for (std::uint64_t row = 0; row < table.RowCount(); ++row) values.push_back((bits[row / 64] >> (row % 64)) & 1);
-    return values;
-}
 
 // TEXT read over the table's variables has the table's values.
 bool SameTable(const TableEngine &table, const std::string &text)
