@@ -18,6 +18,7 @@
 #include <QScopedValueRollback>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -35,6 +36,23 @@ void ShowMessage(QWidget *parent, Dialogs::Icon icon, const QString &text)
 {
     const QString title = icon == Dialogs::Icon::Error ? QStringLiteral("Error") : QStringLiteral("Information");
     Dialogs::Current().Message(parent, icon, title, text);
+}
+
+// The variables of a formula that passes the syntax checker and has any;
+// otherwise the refusal is shown and there are none.
+std::optional<std::string> SoundVariables(QWidget *parent, const std::string &formula)
+{
+    std::string message;
+    if (!CheckSyntax(formula, message)) {
+        ShowMessage(parent, Dialogs::Icon::Error, Latin1(message) + QLatin1Char('\r') + QLatin1String(CorrectFirst));
+        return std::nullopt;
+    }
+    std::string variables = VariableList(formula);
+    if (variables.empty()) {
+        ShowMessage(parent, Dialogs::Icon::Error, QLatin1String(NoSymbols));
+        return std::nullopt;
+    }
+    return variables;
 }
 
 bool Ticked(const std::vector<TSymbolValue> &ticks, char variable)
@@ -83,19 +101,11 @@ void TZorvaneBox::SpecificSet1Click()
 void TZorvaneBox::SpecificSet(const std::vector<TSymbolValue> &Ticks)
 {
     const std::string formula = Editor->GetFormula();
-    std::string message;
-    if (!CheckSyntax(formula, message)) {
-        ShowMessage(this, Dialogs::Icon::Error, Latin1(message) + QLatin1Char('\r') + QLatin1String(CorrectFirst));
-        return;
-    }
-    const std::string variables = VariableList(formula);
-    if (variables.empty()) {
-        ShowMessage(this, Dialogs::Icon::Error, QLatin1String(NoSymbols));
-        return;
-    }
-    FillValueList(*SpecificBox->ValueList, variables, Ticks);
+    const std::optional<std::string> variables = SoundVariables(this, formula);
+    if (!variables) return;
+    FillValueList(*SpecificBox->ValueList, *variables, Ticks);
     if (SpecificBox->ShowModal() != QDialog::Accepted) return;
-    const bool value = Evaluate(formula, ReadValuation(*SpecificBox->ValueList, variables));
+    const bool value = Evaluate(formula, ReadValuation(*SpecificBox->ValueList, *variables));
     ShowMessage(this, Dialogs::Icon::Information, value ? QStringLiteral("Result: true") : QStringLiteral("Result: false"));
 }
 
@@ -113,17 +123,9 @@ void TZorvaneBox::CompareWith1Click()
 void TZorvaneBox::Simplify1Click()
 {
     const std::string formula = Editor->GetFormula();
-    std::string message;
-    if (!CheckSyntax(formula, message)) {
-        ShowMessage(this, Dialogs::Icon::Error, Latin1(message) + QLatin1Char('\r') + QLatin1String(CorrectFirst));
-        return;
-    }
-    const std::string variables = VariableList(formula);
-    if (variables.empty()) {
-        ShowMessage(this, Dialogs::Icon::Error, QLatin1String(NoSymbols));
-        return;
-    }
-    auto table = std::make_shared<const TableEngine>(formula, variables);
+    const std::optional<std::string> variables = SoundVariables(this, formula);
+    if (!variables) return;
+    auto table = std::make_shared<const TableEngine>(formula, *variables);
     if (!table->Ok()) {
         ShowMessage(this, Dialogs::Icon::Error, Latin1(table->Error()));
         return;

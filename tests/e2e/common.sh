@@ -3,7 +3,10 @@
 # E2E_TOOLS is missing; runs the calling script again inside xvfb-run with its
 # arguments; then makes the scratch folder $WORK and a clean-up at exit that
 # ends the processes in $APP and $WM (where set) and removes $WORK.
-# fail MESSAGE ends the script as failed.
+# fail MESSAGE ends the script as failed; visible_window TITLE TENTHS gives
+# the first visible window so titled within that time, or nothing; save_as TYPED presses Ctrl+S and
+# types TYPED into the real save dialog; expect_bytes FILE TEXT waits for FILE
+# and fails unless it holds exactly TEXT (a printf format) and the program runs.
 
 for tool in "${E2E_TOOLS[@]}"; do
     if ! command -v "$tool" >/dev/null; then
@@ -26,3 +29,36 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+
+save_as() {
+    xdotool key ctrl+s
+    local dialog
+    dialog=$(timeout 20 xdotool search --sync --name '^Save zorvane formula to\.\.\.$' | head -1)
+    [ -n "$dialog" ] || fail "no save dialog"
+    xdotool windowfocus --sync "$dialog"
+    sleep 0.5
+    xdotool type --delay 20 "$1"
+    xdotool key Return
+}
+
+expect_bytes() {
+    for _ in $(seq 50); do
+        [ -s "$1" ] && break
+        sleep 0.1
+    done
+    [ -f "$1" ] || fail "$(basename "$1") was not written"
+    local expected actual
+    expected=$(printf "$2" | od -An -tx1)
+    actual=$(od -An -tx1 <"$1")
+    [ "$actual" = "$expected" ] || fail "wrote [$actual], expected [$expected]"
+    kill -0 "$APP" 2>/dev/null || fail "the program ended"
+}
+
+visible_window() {
+    local found
+    for _ in $(seq "$2"); do
+        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+        [ -n "$found" ] && echo "$found" && return
+        sleep 0.1
+    done
+}

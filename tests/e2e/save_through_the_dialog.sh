@@ -26,23 +26,7 @@ sleep 0.5
 xdotool type --delay 40 '|c#+d'
 sleep 0.3
 [ -n "$SCREENSHOT" ] && /usr/bin/import -window "$WID" "$SCREENSHOT"
-xdotool key ctrl+s
-
-DLG=$(timeout 20 xdotool search --sync --name '^Save zorvane formula to\.\.\.$' | head -1)
-[ -n "$DLG" ] || fail "no save dialog"
-xdotool windowfocus --sync "$DLG"
-sleep 0.5
 # Typed without an extension: the dialog appends .zvf.
-xdotool type --delay 20 "$WORK/out"
-xdotool key Return
-
-for _ in $(seq 50); do
-    [ -s "$WORK/out.zvf" ] && break
-    sleep 0.1
-done
-[ -f "$WORK/out.zvf" ] || fail "out.zvf was not written"
-EXPECTED=$(printf '(a>b)=(!b>!a)|c+d\r\n' | od -An -tx1)
-ACTUAL=$(od -An -tx1 <"$WORK/out.zvf")
-[ "$ACTUAL" = "$EXPECTED" ] || fail "wrote [$ACTUAL], expected [$EXPECTED]"
-kill -0 "$APP" 2>/dev/null || fail "the program ended"
+save_as "$WORK/out"
+expect_bytes "$WORK/out.zvf" '(a>b)=(!b>!a)|c+d\r\n'
 echo "PASS: typed, saved through the dialog, the bytes as expected"

@@ -10,16 +10,6 @@ APP_BINARY=$(realpath "$1")
 E2E_TOOLS=(xvfb-run xdotool xwininfo)
 source "$(dirname "$0")/common.sh"
 
-# The first visible window titled $1 within $2 tenths of a second, or nothing.
-visible_window() {
-    local found
-    for _ in $(seq "$2"); do
-        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
-        [ -n "$found" ] && echo "$found" && return
-        sleep 0.1
-    done
-}
-
 # The centre of window $1 on the screen as "X Y" (xwininfo: xdotool's
 # getwindowgeometry counts a window manager's frame twice).
 centre() {

@@ -32,22 +32,6 @@ xdotool key ctrl+n          # empty
 sleep 0.2
 xdotool key ctrl+z          # a&b=b&a|c again
 sleep 0.2
-xdotool key ctrl+s
-
-DLG=$(timeout 20 xdotool search --sync --name '^Save zorvane formula to\.\.\.$' | head -1)
-[ -n "$DLG" ] || fail "no save dialog"
-xdotool windowfocus --sync "$DLG"
-sleep 0.5
-xdotool type --delay 20 "$WORK/out.zvf"
-xdotool key Return
-
-for _ in $(seq 50); do
-    [ -s "$WORK/out.zvf" ] && break
-    sleep 0.1
-done
-[ -f "$WORK/out.zvf" ] || fail "out.zvf was not written"
-EXPECTED=$(printf 'a&b=b&a|c\r\n' | od -An -tx1)
-ACTUAL=$(od -An -tx1 <"$WORK/out.zvf")
-[ "$ACTUAL" = "$EXPECTED" ] || fail "wrote [$ACTUAL], expected [$EXPECTED]"
-kill -0 "$APP" 2>/dev/null || fail "the program ended"
+save_as "$WORK/out.zvf"
+expect_bytes "$WORK/out.zvf" 'a&b=b&a|c\r\n'
 echo "PASS: typed, undone, redone, New undone, saved: the bytes of the formula before New"
