@@ -6,6 +6,7 @@
 #include "form_commands.h"
 #include "formula/valuation.h"
 #include "long_work.h"
+#include "print.h"
 #include "solve_commands.h"
 #include "table/table_engine.h"
 #include "writers/table_formats.h"
@@ -85,12 +86,6 @@ struct Call {
     bool all = false;                  // satisfy --all
     std::uint64_t limit = 1000;        // satisfy --limit
 };
-
-void Print(std::FILE *to, std::string_view text)
-{
-    std::fwrite(text.data(), 1, text.size(), to);
-    std::fputc('\n', to);
-}
 
 std::uint64_t ParseLimit(const std::string &text)
 {

@@ -2,6 +2,7 @@
 
 #include "formula/alphabet.h"
 #include "long_work.h"
+#include "print.h"
 #include "minimise/minimise.h"
 #include "solve/dimacs.h"
 #include "writers/normal_forms.h"
@@ -9,12 +10,6 @@
 #include <string_view>
 
 namespace {
-
-void Print(std::FILE *to, std::string_view text)
-{
-    std::fwrite(text.data(), 1, text.size(), to);
-    std::fputc('\n', to);
-}
 
 // The message of a formula that fails to compile, or nothing.
 bool Failed(const TableEngine &table, std::FILE *err)

@@ -2,18 +2,13 @@
 
 #include "formula/alphabet.h"
 #include "long_work.h"
+#include "print.h"
 #include "solve/solve.h"
 
 #include <functional>
 #include <string_view>
 
 namespace {
-
-void Print(std::FILE *to, std::string_view text)
-{
-    std::fwrite(text.data(), 1, text.size(), to);
-    std::fputc('\n', to);
-}
 
 // Runs WORK as a long command: a formula that does not compile, or Ctrl+C,
 // ends it with its message and exit code.
