@@ -176,10 +176,7 @@ std::optional<Comparison> Compare(const TableEngine &first, const TableEngine &s
     const bool firstOnly = !IsFalse(*a & !*b), secondOnly = !IsFalse(*b & !*a);
     Comparison comparison;
     comparison.method = Method::Bdd;
-    comparison.relation = firstOnly && secondOnly ? Relation::Different
-                          : firstOnly             ? Relation::SecondImpliesFirst
-                          : secondOnly            ? Relation::FirstImpliesSecond
-                                                  : Relation::Equivalent;
+    comparison.relation = RelationOf(firstOnly, secondOnly);
     comparison.firstDifference = FirstTrue(*a ^ *b, first.VariableCount());
     if (comparison.firstDifference) comparison.firstValue = first.RowValue(*comparison.firstDifference);
     if (session.Failed()) return std::nullopt;

@@ -15,6 +15,10 @@ namespace Solve {
 void CheckStop(const Limits &limits);
 void Report(const Limits &limits, const std::string &text);
 
+// How two tables relate, from whether some row is true in the first only
+// and whether some row is true in the second only.
+Relation RelationOf(bool firstOnly, bool secondOnly);
+
 // A row's number from the values of the variables in list order, and back.
 std::uint64_t RowOf(const std::vector<bool> &values);
 std::vector<bool> ValuesOf(std::uint64_t row, int variables);

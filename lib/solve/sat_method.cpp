@@ -120,14 +120,6 @@ private:
     CaDiCaL::Solver solver_;
 };
 
-Relation RelationOf(bool firstOnly, bool secondOnly)
-{
-    return firstOnly && secondOnly ? Relation::Different
-           : firstOnly             ? Relation::SecondImpliesFirst
-           : secondOnly            ? Relation::FirstImpliesSecond
-                                   : Relation::Equivalent;
-}
-
 } // namespace
 
 namespace SatMethod {

@@ -54,6 +54,14 @@ std::vector<bool> ValuesOf(std::uint64_t row, int variables)
     return values;
 }
 
+Relation RelationOf(bool firstOnly, bool secondOnly)
+{
+    return firstOnly && secondOnly ? Relation::Different
+           : firstOnly             ? Relation::SecondImpliesFirst
+           : secondOnly            ? Relation::FirstImpliesSecond
+                                   : Relation::Equivalent;
+}
+
 const char *MethodName(Method method)
 {
     switch (method) {

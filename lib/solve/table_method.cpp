@@ -83,10 +83,7 @@ Comparison Compare(const TableEngine &first, const TableEngine &second, const Li
         }
         return !(firstOnly && secondOnly);
     });
-    comparison.relation = firstOnly && secondOnly ? Relation::Different
-                          : firstOnly             ? Relation::SecondImpliesFirst
-                          : secondOnly            ? Relation::FirstImpliesSecond
-                                                  : Relation::Equivalent;
+    comparison.relation = RelationOf(firstOnly, secondOnly);
     return comparison;
 }
 
