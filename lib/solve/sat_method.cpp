@@ -65,8 +65,8 @@ public:
 
     bool Value(int literal) { return solver_.val(literal) > 0; }
 
-    // The first row in table order where GOAL holds, with the variables
-    // before FROM fixed by PREFIX (their literals). Each variable in turn is
+    // The first row in table order where GOAL holds, with the first
+    // variables fixed by PREFIX (their literals, in list order). Each variable in turn is
     // made true if some row allows it; a model that already has it true is
     // the proof, which spares most of the calls.
     std::optional<std::uint64_t> FirstRow(int goal, std::vector<int> prefix = {})
