@@ -66,9 +66,9 @@ public:
     bool Value(int literal) { return solver_.val(literal) > 0; }
 
     // The first row in table order where GOAL holds, with the first
-    // variables fixed by PREFIX (their literals, in list order). Each variable in turn is
-    // made true if some row allows it; a model that already has it true is
-    // the proof, which spares most of the calls.
+    // variables fixed by PREFIX (their literals, in list order). Each other
+    // variable in turn is made true if some row allows it; a model that
+    // already has it true is the proof, which spares most of the calls.
     std::optional<std::uint64_t> FirstRow(int goal, std::vector<int> prefix = {})
     {
         std::vector<int> fixed = std::move(prefix);
