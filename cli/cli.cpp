@@ -234,8 +234,7 @@ int Explain(const std::string &formula, std::FILE *out)
     const Reading reading = ReadingOf(formula);
     if (!reading.ok) throw Failure{reading.error};
     Print(out, reading.text);
-    if (reading.ignoredFrom > 0)
-        Print(out, "ignored from position " + std::to_string(reading.ignoredFrom) + ": " + reading.ignored);
+    if (const std::string note = IgnoredNote(reading); !note.empty()) Print(out, note);
     return 0;
 }
 

@@ -109,6 +109,18 @@ Reading ReadingOf(std::string_view formula)
     return ReadingOf(formula, CompiledFormula(formula));
 }
 
+std::string IgnoredNote(const Reading &reading)
+{
+    if (!reading.ok || reading.ignoredFrom == 0) return {};
+    return "ignored from position " + std::to_string(reading.ignoredFrom) + ": " + reading.ignored;
+}
+
+std::string OnlyReadNote(const Reading &reading)
+{
+    const std::string note = IgnoredNote(reading);
+    return note.empty() ? note : "Only `" + reading.text + "` is read: " + note;
+}
+
 std::vector<StepColumn> OperationSteps(const Reading &reading, const std::vector<Op> &program)
 {
     std::vector<StepColumn> columns;

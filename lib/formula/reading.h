@@ -42,6 +42,13 @@ struct Reading {
 Reading ReadingOf(std::string_view formula, const CompiledFormula &compiled);
 Reading ReadingOf(std::string_view formula);
 
+// Where the evaluator stops reading, as "ignored from position P: REST";
+// empty when it reads the whole formula (or cannot read it at all).
+std::string IgnoredNote(const Reading &reading);
+// The same for a window, with what is read: "Only `a` is read: ignored from
+// position 4: (b)"; empty when nothing is ignored.
+std::string OnlyReadNote(const Reading &reading);
+
 // The distinct subformulas that are operations ("!" and the binary ones),
 // innermost first: in program order, a text met before left out. Their
 // titles are the reading's own text of each.
