@@ -43,7 +43,7 @@ constexpr const char *Usage =
     "                             and the first false row (any size up to 62 variables)\n"
     "  compare FORMULA1 FORMULA2  equivalent, which implies which, or different, and\n"
     "                             the first row where they differ\n"
-    "  satisfy FORMULA [--all] [--limit N]\n"
+    "  satisfy FORMULA [--all [--limit N]]\n"
     "                             the first true row, or every one up to N (default\n"
     "                             1000, 0 for no limit), or \"unsatisfiable\"\n"
     "  minimise FORMULA [--pos]   the minimal sum of products (product of sums), whether\n"
@@ -54,9 +54,12 @@ constexpr const char *Usage =
     "  dimacs FORMULA             the formula as a CNF for SAT solvers (DIMACS)\n"
     "\n"
     "Options:\n"
-    "  -f FILE     read the (first) formula from a .zvf file; \"-\" for standard input\n"
+    "  -f FILE     read the (first) formula from a .zvf file; \"-\" reads it from\n"
+    "              standard input, where a line break ends a line as in a file\n"
     "  -g FILE     read compare's second formula from a .zvf file (or \"-\")\n"
     "  -o FILE     write the table to FILE instead of standard output\n"
+    "  --strict    a formula that the syntax check refuses, or whose rest the\n"
+    "              evaluator ignores, is an error (exit 1) instead of a warning\n"
     "  --          end of options: a formula may then start with \"-\"\n"
     "  --help      show this help\n"
     "  --version   show the version\n";
@@ -70,36 +73,56 @@ struct Failure {
     std::string message;
 };
 
+// A formula as given: its text, or a .zvf file that holds it ("-": standard
+// input).
+struct Source {
+    std::string text;
+    bool file = false;
+};
+
 struct Call {
     std::string command;
-    std::optional<std::string> formula;
-    std::optional<std::string> formulaFile;
-    std::optional<std::string> secondFormula; // compare's
-    std::optional<std::string> secondFile;
+    std::vector<Source> formulas;       // the formulas, texts and -f files in the order given
+    std::optional<std::string> secondFile; // -g: compare's second formula
     std::optional<std::string> outputFile;
-    std::vector<std::string> operands; // after the formulas
+    std::vector<std::string> operands; // eval's assignments, after the formula
     std::optional<NormalForm> normalForm; // normal --dnf, --cnf or --nnf
     bool productOfSums = false;        // minimise --pos
     TableFormat format = TableFormat::Csv; // table --format
     bool formatGiven = false;
     bool steps = false;                // table --steps
     bool all = false;                  // satisfy --all
-    std::uint64_t limit = 1000;        // satisfy --limit
+    std::uint64_t limit = 1000;        // satisfy --all --limit
+    bool limitGiven = false;
+    bool strict = false;               // a formula's fault is an error, not a warning
 };
 
+// A count of up to 20 digits that fits in 64 bits.
 std::uint64_t ParseLimit(const std::string &text)
 {
     std::uint64_t value = 0;
-    if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos)
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
         throw UsageError{"--limit needs a number: " + text};
-    for (char c : text) value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    for (char c : text) {
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (value > (~std::uint64_t{0} - digit) / 10) throw UsageError{"--limit is too large: " + text};
+        value = value * 10 + digit;
+    }
     return value;
 }
 
-// The options; every other argument is a positional one, in order.
-std::vector<std::string> ParseOptions(const std::vector<std::string> &args, Call &call)
+// Sets a flag that may be given once.
+void SetOnce(bool &flag, const std::string &option)
 {
-    std::vector<std::string> positional;
+    if (flag) throw UsageError{option + " given twice"};
+    flag = true;
+}
+
+// The options; every other argument is a formula or an operand, in order
+// with the -f files.
+std::vector<Source> ParseOptions(const std::vector<std::string> &args, Call &call)
+{
+    std::vector<Source> given;
     bool optionsEnded = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string &a = args[i];
@@ -107,81 +130,115 @@ std::vector<std::string> ParseOptions(const std::vector<std::string> &args, Call
             optionsEnded = true;
         } else if (!optionsEnded && (a == "-f" || a == "-g" || a == "-o" || a == "--limit")) {
             if (i + 1 >= args.size()) throw UsageError{a + (a == "--limit" ? " needs a number" : " needs a file name")};
-            if (a == "--limit") {
-                call.limit = ParseLimit(args[++i]);
-                continue;
+            const std::string &value = args[++i];
+            if (a == "-f") {
+                given.push_back({value, true});
+            } else if (a == "--limit") {
+                SetOnce(call.limitGiven, a);
+                call.limit = ParseLimit(value);
+            } else {
+                auto &slot = a == "-g" ? call.secondFile : call.outputFile;
+                if (slot) throw UsageError{a + " given twice"};
+                slot = value;
             }
-            auto &slot = a == "-f" ? call.formulaFile : a == "-g" ? call.secondFile : call.outputFile;
-            if (slot) throw UsageError{a + " given twice"};
-            slot = args[++i];
         } else if (!optionsEnded && a == "--format") {
             if (i + 1 >= args.size()) throw UsageError{"--format needs a format"};
             const std::optional<TableFormat> format = TableFormatNamed(args[++i]);
             if (!format) throw UsageError{"unknown format: " + args[i] + " (csv, tsv, markdown, latex, html or json)"};
-            if (call.formatGiven) throw UsageError{"--format given twice"};
+            SetOnce(call.formatGiven, a);
             call.format = *format;
-            call.formatGiven = true;
         } else if (!optionsEnded && a == "--steps") {
-            call.steps = true;
+            SetOnce(call.steps, a);
         } else if (!optionsEnded && a == "--all") {
-            call.all = true;
+            SetOnce(call.all, a);
         } else if (!optionsEnded && a == "--pos") {
-            call.productOfSums = true;
+            SetOnce(call.productOfSums, a);
+        } else if (!optionsEnded && a == "--strict") {
+            SetOnce(call.strict, a);
         } else if (!optionsEnded && (a == "--dnf" || a == "--cnf" || a == "--nnf")) {
             if (call.normalForm) throw UsageError{"one of --dnf, --cnf and --nnf"};
             call.normalForm = a == "--dnf" ? NormalForm::Dnf : a == "--cnf" ? NormalForm::Cnf : NormalForm::Nnf;
         } else if (!optionsEnded && a.size() > 1 && a[0] == '-') {
             throw UsageError{"unknown option: " + a};
         } else {
-            positional.push_back(a);
+            given.push_back({a, false});
         }
     }
-    return positional;
+    return given;
 }
 
 // Which options go with which command.
-void CheckOptions(const Call &call, const std::vector<std::string> &args)
+void CheckOptions(const Call &call)
 {
-    const auto given = [&](const char *option) { return std::find(args.begin(), args.end(), option) != args.end(); };
     if (call.outputFile && call.command != "table") throw UsageError{"-o goes with table"};
     if (call.formatGiven && call.command != "table") throw UsageError{"--format goes with table"};
     if (call.steps && call.command != "table") throw UsageError{"--steps goes with table"};
-    if (call.formulaFile == "-" && call.secondFile == "-") throw UsageError{"only one formula can come from standard input"};
     if (call.secondFile && call.command != "compare") throw UsageError{"-g goes with compare"};
-    if ((call.all || given("--limit")) && call.command != "satisfy")
+    if ((call.all || call.limitGiven) && call.command != "satisfy")
         throw UsageError{std::string(call.all ? "--all" : "--limit") + " goes with satisfy"};
+    if (call.limitGiven && !call.all) throw UsageError{"--limit goes with --all"};
     if (call.productOfSums && call.command != "minimise") throw UsageError{"--pos goes with minimise"};
     if (call.normalForm.has_value() != (call.command == "normal"))
         throw UsageError{call.normalForm ? "--dnf, --cnf and --nnf go with normal" : "normal needs --dnf, --cnf or --nnf"};
 }
 
-Call Parse(const std::vector<std::string> &args)
+// Whether the command takes any number of formulas (in order); the others
+// take one (compare: two), and eval its assignments after it.
+bool TakesSeveral(const std::string &command)
+{
+    return command == "compare";
+}
+
+// Spreads the formulas and operands over the call: a command of one formula
+// takes its -f file, or else its first text; the rest are operands.
+void TakeFormulas(Call &call, std::vector<Source> given)
+{
+    const auto files = std::count_if(given.begin(), given.end(), [](const Source &s) { return s.file; });
+    const auto fromInput = std::count_if(given.begin(), given.end(), [](const Source &s) { return s.file && s.text == "-"; });
+    if (fromInput + (call.secondFile == "-") > 1) throw UsageError{"only one formula can come from standard input"};
+    if (TakesSeveral(call.command)) {
+        call.formulas = std::move(given);
+    } else {
+        if (files > 1) throw UsageError{"-f given twice"};
+        const auto formula = files ? std::find_if(given.begin(), given.end(), [](const Source &s) { return s.file; })
+                                   : given.begin();
+        if (formula == given.end()) throw UsageError{"no formula given"};
+        call.formulas.push_back(*formula);
+        given.erase(formula);
+        for (const Source &operand : given) call.operands.push_back(operand.text);
+    }
+    if (call.formulas.empty()) throw UsageError{"no formula given"};
+    if (call.command == "compare") {
+        if (call.secondFile) call.formulas.push_back({*call.secondFile, true});
+        if (call.formulas.size() < 2) throw UsageError{"no second formula given"};
+        if (call.formulas.size() > 2) throw UsageError{"unexpected argument: " + call.formulas[2].text};
+    }
+    if (!call.operands.empty() && call.command != "eval")
+        throw UsageError{"unexpected argument: " + call.operands.front()};
+}
+
+Call Parse(std::vector<std::string> args)
 {
     Call call;
+    if (!args.empty() && args[0] == "--strict") { // also before the command
+        call.strict = true;
+        args.erase(args.begin());
+    }
     if (args.empty()) throw UsageError{"no command given"};
     call.command = args[0];
     static const std::vector<std::string> commands = {"check", "vars", "explain", "eval", "table", "verdict", "compare",
                                                       "satisfy", "minimise", "normal", "dimacs"};
     if (std::find(commands.begin(), commands.end(), call.command) == commands.end())
         throw UsageError{"unknown command: " + call.command};
-    std::vector<std::string> positional = ParseOptions(args, call);
-    CheckOptions(call, args);
-    auto next = positional.begin();
-    if (!call.formulaFile) {
-        if (next == positional.end()) throw UsageError{"no formula given"};
-        call.formula = *next++;
-    }
-    if (call.command == "compare" && !call.secondFile) {
-        if (next == positional.end()) throw UsageError{"no second formula given"};
-        call.secondFormula = *next++;
-    }
-    call.operands.assign(next, positional.end());
-    if (!call.operands.empty() && call.command != "eval")
-        throw UsageError{"unexpected argument: " + call.operands.front()};
+    std::vector<Source> given = ParseOptions(args, call);
+    CheckOptions(call);
+    TakeFormulas(call, std::move(given));
     return call;
 }
 
-// Standard input read to its end, by the rules of a .zvf file.
+// Standard input read to its end as a formula: the .zvf rules, except that
+// a line feed ends a line as CR LF does, so that a piped line (with its line
+// break) reads as the formula it holds.
 FormulaFile ReadStandardInput()
 {
     FormulaFile file;
@@ -194,18 +251,60 @@ FormulaFile ReadStandardInput()
         return file;
     }
     file.text = JoinFormulaLines(bytes);
+    std::erase(file.text, '\n');
     if (FirstIllegalSymbol(file.text) != std::string::npos) file.status = FormulaFile::Status::Illegal;
     return file;
 }
 
 // A formula given as text, or read from a .zvf file ("-": standard input).
-std::string LoadFormula(const std::optional<std::string> &formula, const std::optional<std::string> &path)
+std::string LoadFormula(const Source &source)
 {
-    if (formula) return *formula;
-    const FormulaFile file = *path == "-" ? ReadStandardInput() : ReadFormulaFile(*path);
-    if (file.status == FormulaFile::Status::CannotOpen) throw Failure{CannotOpenMessage + *path};
+    if (!source.file) return source.text;
+    const FormulaFile file = source.text == "-" ? ReadStandardInput() : ReadFormulaFile(source.text);
+    if (file.status == FormulaFile::Status::CannotOpen) throw Failure{CannotOpenMessage + source.text};
     if (file.status == FormulaFile::Status::Illegal) throw Failure{IllegalFileMessage};
     return file.text;
+}
+
+// The commands that tell what is wrong with a formula, rather than answer
+// about it: they warn of nothing.
+bool Diagnostic(const std::string &command)
+{
+    return command == "check" || command == "vars" || command == "explain";
+}
+
+// What each formula has that the answer does not show: the checker's message,
+// and the rest that the evaluator leaves unread. With several formulas each
+// line names its formula.
+std::vector<std::string> FaultsOf(const std::vector<std::string> &formulas)
+{
+    std::vector<std::string> faults;
+    for (std::size_t i = 0; i < formulas.size(); ++i) {
+        const std::string name = formulas.size() == 1 ? ""
+                                 : formulas.size() == 2 ? (i == 0 ? "first formula: " : "second formula: ")
+                                                        : "formula " + std::to_string(i + 1) + ": ";
+        if (std::string message; !CheckSyntax(formulas[i], message)) faults.push_back(name + message);
+        const CompiledFormula compiled(formulas[i]);
+        if (compiled.Ok() && compiled.IgnoredFrom() > 0) {
+            const std::size_t from = compiled.IgnoredFrom();
+            faults.push_back(name + IgnoredNote(from, std::string_view(formulas[i]).substr(from - 1)));
+        }
+    }
+    return faults;
+}
+
+// What a command writes on standard output, for the message when it cannot.
+std::string OutputOf(const std::string &command)
+{
+    static const std::pair<std::string_view, std::string_view> outputs[] = {
+        {"check", "the syntax check"}, {"vars", "the variables"}, {"explain", "the reading"},
+        {"eval", "the result"},        {"table", "the table"},    {"verdict", "the verdict"},
+        {"compare", "the comparison"}, {"satisfy", "the rows"},  {"minimise", "the simplified formula"},
+        {"normal", "the normal form"}, {"dimacs", "the CNF"},
+    };
+    for (const auto &[name, output] : outputs)
+        if (name == command) return std::string(output);
+    return "the output";
 }
 
 // "V=1", "V=0", "V=true" or "V=false" for one character V.
@@ -271,6 +370,7 @@ struct TableJob {
 TableJob JobFor(const TableEngine &engine, const std::string &formula, const Call &call)
 {
     TableJob job{engine, call.format, {engine.VariableList(), {}}, {}};
+    job.columns.stepsAsked = call.steps;
     if (call.steps && engine.Ok()) {
         const Reading reading = ReadingOf(formula, engine.Formula());
         for (StepColumn &column : OperationSteps(reading, engine.Formula().Program())) {
@@ -441,9 +541,10 @@ int Table(const std::string &formula, const Call &call, std::FILE *out, std::FIL
     return error ? 1 : 0;
 }
 
-int Run(const Call &call, std::FILE *out, std::FILE *err, const FreeSpaceQuery &freeSpace)
+int Answer(const Call &call, const std::vector<std::string> &formulas, std::FILE *out, std::FILE *err,
+           const FreeSpaceQuery &freeSpace)
 {
-    const std::string formula = LoadFormula(call.formula, call.formulaFile);
+    const std::string &formula = formulas.front();
     if (call.command == "check") return Check(formula, out);
     if (call.command == "vars") {
         Print(out, VariableList(formula));
@@ -453,9 +554,8 @@ int Run(const Call &call, std::FILE *out, std::FILE *err, const FreeSpaceQuery &
     if (call.command == "eval") return Eval(formula, call, out);
     if (call.command == "table") return Table(formula, call, out, err, freeSpace);
     if (call.command == "compare") {
-        const std::string second = LoadFormula(call.secondFormula, call.secondFile);
-        if (VariableList(formula).empty() && VariableList(second).empty()) throw Failure{NoSymbolsMessage};
-        return CompareCommand(formula, second, out, err);
+        if (VariableList(formula).empty() && VariableList(formulas[1]).empty()) throw Failure{NoSymbolsMessage};
+        return CompareCommand(formula, formulas[1], out, err);
     }
     if (VariableList(formula).empty()) throw Failure{NoSymbolsMessage};
     if (call.command == "satisfy") return SatisfyCommand(formula, call.all, call.limit, out, err);
@@ -463,6 +563,23 @@ int Run(const Call &call, std::FILE *out, std::FILE *err, const FreeSpaceQuery &
     if (call.command == "normal") return NormalCommand(formula, *call.normalForm, out, err);
     if (call.command == "dimacs") return DimacsCommand(formula, out, err);
     return VerdictCommand(formula, out, err);
+}
+
+// Reads the formulas, warns of their faults (or, --strict, refuses them),
+// answers, and makes sure that the answer was written.
+int Run(const Call &call, std::FILE *out, std::FILE *err, const FreeSpaceQuery &freeSpace)
+{
+    std::vector<std::string> formulas;
+    for (const Source &source : call.formulas) formulas.push_back(LoadFormula(source));
+    if (!Diagnostic(call.command)) {
+        const std::vector<std::string> faults = FaultsOf(formulas);
+        for (const std::string &fault : faults)
+            Print(err, std::string("zorvane-cli: ") + (call.strict ? "error: " : "warning: ") + fault);
+        if (call.strict && !faults.empty()) return 1;
+    }
+    const int code = Answer(call, formulas, out, err, freeSpace);
+    if (std::fflush(out) != 0 || std::ferror(out)) throw Failure{"Could not write " + OutputOf(call.command)};
+    return code;
 }
 
 } // namespace

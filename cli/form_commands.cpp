@@ -19,6 +19,12 @@ bool Failed(const TableEngine &table, std::FILE *err)
     return true;
 }
 
+// "1 product", "2 products".
+std::string Counted(std::size_t count, const std::string &noun)
+{
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
 } // namespace
 
 int MinimiseCommand(const std::string &formula, bool productOfSums, std::FILE *out, std::FILE *err)
@@ -45,8 +51,8 @@ int MinimiseCommand(const std::string &formula, bool productOfSums, std::FILE *o
     if (cover.constant) {
         Print(out, "constant");
     } else {
-        Print(out, std::to_string(cover.terms.size()) + (productOfSums ? " sums, " : " products, ")
-                       + std::to_string(cover.Literals()) + " literals");
+        Print(out, Counted(cover.terms.size(), productOfSums ? "sum" : "product") + ", "
+                       + Counted(static_cast<std::size_t>(cover.Literals()), "literal"));
     }
     return 0;
 }

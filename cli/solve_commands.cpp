@@ -85,9 +85,12 @@ int SatisfyCommand(const std::string &formula, bool all, std::uint64_t limit, st
     return Answer({&table}, err, [&](const Solve::Limits &limits) {
         std::uint64_t printed = 0;
         const std::uint64_t most = !all ? 1 : limit == 0 ? ~std::uint64_t{0} : limit;
+        // The listing ends at the first row that cannot be written (a full
+        // disk, a closed pipe), and the progress line counts the rows.
         Solve::TrueRows(table, [&](std::uint64_t row) {
             Print(out, Solve::RowText(table, row));
-            return ++printed < most;
+            if (limits.progress && all) limits.progress("satisfy: " + std::to_string(printed + 1) + " rows written");
+            return ++printed < most && !std::ferror(out);
         }, limits);
         if (printed == 0) Print(out, "unsatisfiable");
     });

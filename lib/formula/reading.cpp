@@ -1,6 +1,7 @@
 #include "reading.h"
 
-#include <unordered_set>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -109,10 +110,15 @@ Reading ReadingOf(std::string_view formula)
     return ReadingOf(formula, CompiledFormula(formula));
 }
 
+std::string IgnoredNote(std::size_t ignoredFrom, std::string_view ignored)
+{
+    if (ignoredFrom == 0) return {};
+    return "ignored from position " + std::to_string(ignoredFrom) + ": " + std::string(ignored);
+}
+
 std::string IgnoredNote(const Reading &reading)
 {
-    if (!reading.ok || reading.ignoredFrom == 0) return {};
-    return "ignored from position " + std::to_string(reading.ignoredFrom) + ": " + reading.ignored;
+    return reading.ok ? IgnoredNote(reading.ignoredFrom, reading.ignored) : std::string();
 }
 
 std::string OnlyReadNote(const Reading &reading)
@@ -121,12 +127,33 @@ std::string OnlyReadNote(const Reading &reading)
     return note.empty() ? note : "Only `" + reading.text + "` is read: " + note;
 }
 
+// A step's title: its text, or past MaxTitleLength its beginning and its
+// length, so that a table of many long steps has a header of linear size.
+std::string TitleOf(std::string_view text)
+{
+    if (text.size() <= MaxTitleLength) return std::string(text);
+    return std::string(text.substr(0, MaxTitleLength - 20)) + "... (" + std::to_string(text.size()) + " characters)";
+}
+
 std::vector<StepColumn> OperationSteps(const Reading &reading, const std::vector<Op> &program)
 {
+    // Two steps read alike exactly when they apply the same operator to
+    // operands that read alike (the reading is fully bracketed), so each
+    // step gets the number of its kind without comparing texts.
+    const Operands operands = OperandsOf(program);
+    std::vector<std::size_t> kind(program.size());
+    std::map<std::tuple<int, std::size_t, std::size_t>, std::size_t> kinds;
     std::vector<StepColumn> columns;
-    std::unordered_set<std::string_view> seen;
-    for (std::size_t i = 0; i < program.size(); ++i)
-        if (program[i].code != OpCode::Load && seen.insert(reading.Step(i)).second)
-            columns.push_back({i, std::string(reading.Step(i))});
+    for (std::size_t i = 0; i < program.size(); ++i) {
+        const Op op = program[i];
+        const auto key = op.code == OpCode::Load
+                             ? std::make_tuple(-1, static_cast<std::size_t>(op.operand == 0 ? '?' : op.operand), None)
+                             : std::make_tuple(static_cast<int>(op.code),
+                                               operands.left[i] == None ? None : kind[operands.left[i]],
+                                               kind[operands.right[i]]);
+        const auto [at, added] = kinds.emplace(key, kinds.size());
+        kind[i] = at->second;
+        if (added && op.code != OpCode::Load) columns.push_back({i, TitleOf(reading.Step(i))});
+    }
     return columns;
 }

@@ -45,13 +45,16 @@ Reading ReadingOf(std::string_view formula);
 // Where the evaluator stops reading, as "ignored from position P: REST";
 // empty when it reads the whole formula (or cannot read it at all).
 std::string IgnoredNote(const Reading &reading);
+std::string IgnoredNote(std::size_t ignoredFrom, std::string_view ignored);
 // The same for a window, with what is read: "Only `a` is read: ignored from
 // position 4: (b)"; empty when nothing is ignored.
 std::string OnlyReadNote(const Reading &reading);
 
 // The distinct subformulas that are operations ("!" and the binary ones),
 // innermost first: in program order, a text met before left out. Their
-// titles are the reading's own text of each.
+// titles are the reading's own text of each, cut after MaxTitleLength
+// characters with the whole length stated ("!!!... (50001 characters)").
+inline constexpr std::size_t MaxTitleLength = 200;
 struct StepColumn {
     std::size_t step; // index into the program
     std::string title;

@@ -159,7 +159,7 @@ std::string Header(TableFormat format, const TableColumns &columns)
     case TableFormat::Json: {
         const std::size_t steps = columns.steps.size();
         std::string text = "{\"variables\": [" + Joined(t, 1 + steps, cols, ", ") + "], ";
-        if (steps > 0) text += "\"steps\": [" + Joined(t, 1, 1 + steps, ", ") + "], ";
+        if (steps > 0 || columns.stepsAsked) text += "\"steps\": [" + Joined(t, 1, 1 + steps, ", ") + "], ";
         return text + "\"rows\": [";
     }
     }

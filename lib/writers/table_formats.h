@@ -40,6 +40,7 @@ std::optional<TableFormat> TableFormatNamed(std::string_view name);
 struct TableColumns {
     std::string variables;          // the variable list
     std::vector<std::string> steps; // titles of the step columns, may be none
+    bool stepsAsked = false;        // JSON lists "steps" even when there are none
 };
 
 // The exact size in bytes of the text of the first ROWS rows of a table in

@@ -1,8 +1,11 @@
 #include "cli.h"
 #include "literal_evaluator.h"
 #include "random_formula.h"
+#include "formula/alphabet.h"
+#include "formula/valuation.h"
 #include "writers/csv.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -111,6 +114,18 @@ std::string LiteralCsv(const std::string &formula, std::string &error)
     return csv;
 }
 
+// The warnings that come before any answer about TEXT.
+std::string WarningsAbout(const std::string &text)
+{
+    std::string warnings, message;
+    if (!CheckSyntax(text, message)) warnings += "zorvane-cli: warning: " + message + "\n";
+    const CompiledFormula compiled(text);
+    if (compiled.Ok() && compiled.IgnoredFrom() > 0)
+        warnings += "zorvane-cli: warning: ignored from position " + std::to_string(compiled.IgnoredFrom()) + ": "
+                    + text.substr(compiled.IgnoredFrom() - 1) + "\n";
+    return warnings;
+}
+
 } // namespace
 
 TEST_F(CliTest, Commands)
@@ -135,20 +150,22 @@ TEST_F(CliTest, Commands)
         {{"eval", "a", "a=false", "a=true"}, 0, "Result: false\n", ""},
         {{"eval", "x"}, 0, "Result: true\n", ""},
         {{"eval", "(a b)"}, 1, "", ") expected but b found at position 4\n"},
-        {{"eval", "(a&"}, 1, "", ") expected but \0 found at position 5\n"s},
-        {{"eval", "--", "-a"}, 0, "Result: true\n", ""},
+        {{"eval", "(a&"}, 1, "", "zorvane-cli: warning: Invalid operator at 3\n) expected but \0 found at position 5\n"s},
+        {{"eval", "--", "-a"}, 0, "Result: true\n", "zorvane-cli: warning: ignored from position 2: a\n"},
         {{"table", "a&b=b&a"}, 0, "Value,a,b,\r\nTrue,T,T\r\nTrue,T,F\r\nTrue,F,T\r\nTrue,F,F\r\n", ""},
         {{"table", "1>0"}, 0, "Value,1,0,\r\nTrue,T,T\r\nFalse,T,F\r\nTrue,F,T\r\nTrue,F,F\r\n", ""},
         {{"table", "(!)&a"}, 1, "Value,a,\r\n", ") expected but \0 found at position 6\n"s},
-        {{"table", "()"}, 1, "", "There are no symbols defined in your formula!\n"},
+        {{"table", "()"}, 1, "", "zorvane-cli: warning: Invalid bracket at 2\nThere are no symbols defined in your formula!\n"},
         {{"table", "a|!b", "--steps"}, 0,
          "Value,!b,a|!b,a,b,\r\nTrue,F,T,T,T\r\nTrue,T,T,T,F\r\nFalse,F,F,F,T\r\nTrue,T,T,F,F\r\n", ""},
         {{"table", "--steps", "!(a&b)|a&b>!!a"}, 0,
          "Value,a&b,!(a&b),!(a&b)|(a&b),!a,!!a,(!(a&b)|(a&b))>!!a,a,b,\r\n"
          "True,T,F,T,F,T,T,T,T\r\nTrue,F,T,T,F,T,T,T,F\r\nFalse,F,T,T,T,F,F,F,T\r\nFalse,F,T,T,T,F,F,F,F\r\n", ""},
         {{"table", "a", "--steps"}, 0, "Value,a,\r\nTrue,T\r\nFalse,F\r\n", ""},
-        {{"table", "(!)&a", "--steps", "--format", "json"}, 1, "{\"variables\": [\"a\"], \"rows\": [\n]}\n",
+        {{"table", "(!)&a", "--steps", "--format", "json"}, 1, "{\"variables\": [\"a\"], \"steps\": [], \"rows\": [\n]}\n",
          ") expected but \0 found at position 6\n"s},
+        {{"table", "a", "--steps", "--format", "json"}, 0,
+         "{\"variables\": [\"a\"], \"steps\": [], \"rows\": [\n[true, true],\n[false, false]\n]}\n", ""},
         {{"table", "a|!b", "--format", "csv"}, 0, "Value,a,b,\r\nTrue,T,T\r\nTrue,T,F\r\nFalse,F,T\r\nTrue,F,F\r\n", ""},
         {{"table", "a|!b", "--format", "tsv"}, 0, "Value\ta\tb\nTrue\tT\tT\nTrue\tT\tF\nFalse\tF\tT\nTrue\tF\tF\n", ""},
         {{"table", "a|!b", "--format", "markdown", "--steps"}, 0,
@@ -168,35 +185,41 @@ TEST_F(CliTest, Commands)
         {{"verdict", "a&b=b&a"}, 0, "tautology\n", ""},
         {{"verdict", "a&!a"}, 0, "contradiction\n", ""},
         {{"verdict", "a|b>c"}, 0, "contingent: 5 of 8 rows true\na=1 b=1 c=0\n", ""},
-        {{"verdict", "(a"}, 1, "", ") expected but \0 found at position 3\n"s},
-        {{"verdict", "a b&!a"}, 0, "contingent: 2 of 4 rows true\na=0 b=1\n", ""}, // "b&!a" is ignored
+        {{"verdict", "(a"}, 1, "", "zorvane-cli: warning: 1 parenthesis aren't closed\n) expected but \0 found at position 3\n"s},
+        {{"verdict", "a b&!a"}, 0, "contingent: 2 of 4 rows true\na=0 b=1\n",
+         "zorvane-cli: warning: ignored from position 3: b&!a\n"},
         {{"compare", "a>b", "!a|b"}, 0, "equivalent\n", ""},
         {{"compare", "a&b", "a"}, 0, "the first implies the second\na=1 b=0\nfirst: false, second: true\n", ""},
         {{"compare", "a", "a&b"}, 0, "the second implies the first\na=1 b=0\nfirst: true, second: false\n", ""},
         {{"compare", "a", "b"}, 0, "different\na=1 b=0\nfirst: true, second: false\n", ""},
-        {{"compare", "a&&b", "a&b"}, 0, "the second implies the first\na=1 b=0\nfirst: true, second: false\n", ""},
-        {{"compare", "a", "(b"}, 1, "", ") expected but \0 found at position 3\n"s},
-        {{"compare", "()", "&"}, 1, "", "There are no symbols defined in your formula!\n"},
+        {{"compare", "a&&b", "a&b"}, 0, "the second implies the first\na=1 b=0\nfirst: true, second: false\n",
+         "zorvane-cli: warning: first formula: Invalid operator at 2\n"
+         "zorvane-cli: warning: first formula: ignored from position 4: b\n"},
+        {{"compare", "a", "(b"}, 1, "",
+         "zorvane-cli: warning: second formula: 1 parenthesis aren't closed\n) expected but \0 found at position 3\n"s},
+        {{"compare", "()", "&"}, 1, "",
+         "zorvane-cli: warning: first formula: Invalid bracket at 2\nzorvane-cli: warning: second formula: Invalid operator at 1\n"
+         "There are no symbols defined in your formula!\n"},
         {{"satisfy", "a&!b|c"}, 0, "a=1 b=1 c=1\n", ""},
         {{"satisfy", "a&!a"}, 0, "unsatisfiable\n", ""},
         {{"satisfy", "a+b", "--all"}, 0, "a=1 b=0\na=0 b=1\n", ""},
         {{"satisfy", "--all", "a|b", "--limit", "2"}, 0, "a=1 b=1\na=1 b=0\n", ""},
         {{"satisfy", "a|b", "--all", "--limit", "0"}, 0, "a=1 b=1\na=1 b=0\na=0 b=1\n", ""},
-        {{"satisfy", "(a"}, 1, "", ") expected but \0 found at position 3\n"s},
+        {{"satisfy", "(a"}, 1, "", "zorvane-cli: warning: 1 parenthesis aren't closed\n) expected but \0 found at position 3\n"s},
         {{"minimise", "a&b|a&c|b&c"}, 0, "a&b|a&c|b&c\nminimal\n3 products, 6 literals\n", ""},
         {{"minimise", "--pos", "a&b|a&c|b&c"}, 0, "(a|b)&(a|c)&(b|c)\nminimal\n3 sums, 6 literals\n", ""},
         {{"minimise", "a|!a&b"}, 0, "a|b\nminimal\n2 products, 2 literals\n", ""},
         {{"minimise", "b&!b|a&!a"}, 0, "b&!b\nminimal\nconstant\n", ""},
-        {{"minimise", "--pos", "a b&c"}, 0, "a\nminimal\n1 sums, 1 literals\n", ""}, // the rest is ignored
-        {{"minimise", "(a"}, 1, "", ") expected but \0 found at position 3\n"s},
-        {{"minimise", "&|"}, 1, "", "There are no symbols defined in your formula!\n"},
+        {{"minimise", "--pos", "a b&c"}, 0, "a\nminimal\n1 sum, 1 literal\n", "zorvane-cli: warning: ignored from position 3: b&c\n"},
+        {{"minimise", "(a"}, 1, "", "zorvane-cli: warning: 1 parenthesis aren't closed\n) expected but \0 found at position 3\n"s},
+        {{"minimise", "&|"}, 1, "", "zorvane-cli: warning: Invalid operator at 1\nThere are no symbols defined in your formula!\n"},
         {{"minimise", "a+b+c+d+e+f+g+h+i+j+k+l+m+n+o+p+q+r+s+t+u+v+w+x+y+z"}, 1, "",
          "Cannot simplify: the cover from the formula's structure outgrows 16384 products.\n"},
         {{"normal", "a>b", "--dnf"}, 0, "a&b|!a&b|!a&!b\n", ""},
         {{"normal", "--cnf", "a=b"}, 0, "(!a|b)&(a|!b)\n", ""},
         {{"normal", "--nnf", "!(a>b=c)"}, 0, "a&(b&!c|!b&c)\n", ""},
         {{"normal", "--nnf", "a|!a"}, 0, "a|!a\n", ""},
-        {{"normal", "--dnf", "(a"}, 1, "", ") expected but \0 found at position 3\n"s},
+        {{"normal", "--dnf", "(a"}, 1, "", "zorvane-cli: warning: 1 parenthesis aren't closed\n) expected but \0 found at position 3\n"s},
         {{"normal", "--dnf", "a+b+c+d+e+f+g+h+i+j+k+l+m+n+o+p+q+r+s+t+u"}, 1, "",
          "Canonical forms are written for up to 20 variables; this formula has 21.\n"},
         {{"normal", "--nnf", "a+b+c+d+e+f+g+h+i+j+k+l+m+n+o+p+q+r+s+t+u+v+w+x+y+z+A+B+C+D+E+F+G"}, 1, "",
@@ -205,7 +228,7 @@ TEST_F(CliTest, Commands)
          "c variable 1 is a\nc variable 2 is b\nc variable 3 is c\nc variable 4 is constant true\n"
          "c variables 5 to 6 are the formula's operations\np cnf 6 8\n4 0\n-5 1 0\n-5 2 0\n5 -1 -2 0\n"
          "6 -5 0\n6 3 0\n-6 5 -3 0\n6 0\n", ""},
-        {{"dimacs", "()"}, 1, "", "There are no symbols defined in your formula!\n"},
+        {{"dimacs", "()"}, 1, "", "zorvane-cli: warning: Invalid bracket at 2\nThere are no symbols defined in your formula!\n"},
         {{"--version"}, 0, "zorvane-cli 1.0.0\n", ""},
     };
     for (const Row &row : rows) {
@@ -226,7 +249,9 @@ TEST_F(CliTest, WrongCallsPrintUsageAndExitTwo)
         {"normal", "a"}, {"normal", "a", "--dnf", "--cnf"}, {"dimacs", "a", "--nnf"}, {"check", "a", "--pos"},
         {"table", "a", "--format", "nonsense"}, {"table", "a", "--format"}, {"table", "a", "--format", "csv", "--format", "tsv"},
         {"eval", "a", "--steps"}, {"explain", "a", "--steps"}, {"verdict", "a", "--format", "json"}, {"explain", "a", "b"},
-        {"compare", "-f", "-", "-g", "-"},
+        {"compare", "-f", "-", "-g", "-"}, {"satisfy", "a", "--limit", "3"}, {"minimise", "--pos", "a", "--pos"},
+        {"satisfy", "a", "--all", "--limit", "18446744073709551616"}, {"table", "a", "--steps", "--steps"},
+        {"verdict", "-f", "x", "-f", "y"}, {"--strict"},
     };
     for (const auto &args : calls) {
         const Result r = Cli(args);
@@ -543,15 +568,16 @@ TEST_F(CliTest, AgreesWithTheLiteralEvaluatorOnRandomFormulas)
         const std::string text = random.Any(1 + static_cast<int>(random.Pick(8)));
         if (!text.empty() && text[0] == '-') continue;
         const Result table = Cli({"table", text});
+        const std::string warnings = WarningsAbout(text);
         if (Variables(text).empty()) {
-            ASSERT_EQ(table.err, "There are no symbols defined in your formula!\n");
+            ASSERT_EQ(table.err, warnings + "There are no symbols defined in your formula!\n");
             continue;
         }
         std::string error;
         const std::string csv = LiteralCsv(text, error);
         ASSERT_EQ(table.out, error.empty() ? csv : csv.substr(0, csv.find("\r\n") + 2))
             << "seed " << seed << " " << text;
-        ASSERT_EQ(table.err, error.empty() ? "" : error + "\n") << "seed " << seed << " " << text;
+        ASSERT_EQ(table.err, warnings + (error.empty() ? "" : error + "\n")) << "seed " << seed << " " << text;
         ASSERT_EQ(table.code, error.empty() ? 0 : 1);
     }
 }
@@ -592,8 +618,8 @@ TEST_F(CliTest, TheExecutableWritesBinaryCsvAndExitCodes)
 }
 
 // "-f -" and "-g -" read standard input by the rules of a .zvf file, in
-// every command.
-TEST_F(CliTest, StandardInputIsReadAsAFormulaFile)
+// every command, except that a line feed ends a line as CR LF does.
+TEST_F(CliTest, StandardInputIsReadAsAFormula)
 {
     struct Case {
         std::string input, args;
@@ -607,9 +633,14 @@ TEST_F(CliTest, StandardInputIsReadAsAFormulaFile)
         {"a&b\r\n", "compare -f - b", 0, "the first implies the second\na=0 b=1\nfirst: false, second: true\n", ""},
         {"a&b\r\n", "compare b -g -", 0, "the second implies the first\nb=1 a=0\nfirst: true, second: false\n", ""},
         {"a&b", "verdict -f -", 0, "contingent: 1 of 4 rows true\na=1 b=0\n", ""},
-        {"a\n&b", "check -f -", 1, "",
+        {"a\tb", "check -f -", 1, "",
          "This file is not a valid zorvane formula file. It contains illegal symbols!\n"},
         {"", "vars -f -", 0, "\n", ""},
+        {"a\n&b", "check -f -", 0, "Syntax: ok\n", ""},
+        {"a|b\n", "verdict -f -", 0, "contingent: 3 of 4 rows true\na=0 b=0\n", ""},
+        {"a|b\r\n", "verdict -f -", 0, "contingent: 3 of 4 rows true\na=0 b=0\n", ""},
+        {"a|b", "verdict -f -", 0, "contingent: 3 of 4 rows true\na=0 b=0\n", ""},
+        {"a\r\n|b\n", "explain -f -", 0, "a|b\n", ""},
     };
     const std::string in = (dir_ / "in").string(), out = (dir_ / "out").string(), err = (dir_ / "err").string();
     for (const Case &c : cases) {
@@ -736,4 +767,143 @@ TEST_F(CliTest, ProgressShowsOnATerminalOnly)
 
     EXPECT_EQ(WaitFor(Start({"verdict", SlowFormula()}, out, err)), 0);
     EXPECT_EQ(Slurp(err), "");
+}
+
+// Every command that answers about a formula says on stderr what the answer
+// does not show: the checker's message and the rest that the evaluator
+// ignores; its answer is the answer about what it reads (the reading), and
+// --strict refuses the formula instead.
+TEST_F(CliTest, FaultsOfTheFormulaAreWarnedOfOrRefused)
+{
+    struct Formula {
+        std::string text;
+        std::vector<std::string> faults;
+    };
+    const Formula formulas[] = {
+        {"a&b|!c", {}},                                                            // neither
+        {"a|b&", {"Invalid operator at 4"}},                                       // the checker's fault alone
+        {"(a)(b)", {"ignored from position 4: (b)"}},                              // an ignored rest alone
+        {"a b|c", {"ignored from position 3: b|c"}},
+        {"a&&b", {"Invalid operator at 2", "ignored from position 4: b"}},        // both
+    };
+    const std::vector<std::vector<std::string>> commands = {
+        {"eval", "F", "a=0"}, {"table", "F"}, {"verdict", "F"}, {"satisfy", "F", "--all"}, {"minimise", "F"},
+        {"minimise", "--pos", "F"}, {"normal", "--cnf", "F"}, {"dimacs", "F"},
+    };
+    for (const Formula &formula : formulas) {
+        const std::string reading = Cli({"explain", formula.text}).out;
+        for (std::vector<std::string> args : commands) {
+            SCOPED_TRACE(args[0] + " " + formula.text);
+            std::replace(args.begin(), args.end(), std::string("F"), formula.text);
+            std::string warnings, errors;
+            for (const std::string &fault : formula.faults) {
+                warnings += "zorvane-cli: warning: " + fault + "\n";
+                errors += "zorvane-cli: error: " + fault + "\n";
+            }
+            const Result answer = Cli(args);
+            EXPECT_EQ(answer.err, warnings);
+            EXPECT_EQ(answer.code, 0);
+            // The same answer as for the reading (whose "?" counts as true, as
+            // the end of the text does).
+            std::vector<std::string> read = args;
+            const std::string readText = reading.substr(0, reading.find('\n'));
+            std::replace(read.begin(), read.end(), formula.text, readText);
+            if (args[0] == "eval" || VariableList(readText) == VariableList(formula.text))
+                EXPECT_EQ(answer.out, Cli(read).out);
+
+            args.insert(args.begin() + 1, "--strict");
+            const Result strict = Cli(args);
+            EXPECT_EQ(strict.err, errors);
+            EXPECT_EQ(strict.out, formula.faults.empty() ? answer.out : "");
+            EXPECT_EQ(strict.code, formula.faults.empty() ? 0 : 1);
+        }
+    }
+    // With two formulas each line names its formula.
+    struct Pair {
+        std::string first, second, err;
+    };
+    const Pair pairs[] = {
+        {"a", "a", ""},
+        {"a&&b", "a", "zorvane-cli: warning: first formula: Invalid operator at 2\n"
+                      "zorvane-cli: warning: first formula: ignored from position 4: b\n"},
+        {"a", "a b", "zorvane-cli: warning: second formula: ignored from position 3: b\n"},
+        {"a|", "(a)(b)", "zorvane-cli: warning: first formula: Invalid operator at 2\n"
+                         "zorvane-cli: warning: second formula: ignored from position 4: (b)\n"},
+    };
+    for (const Pair &pair : pairs) {
+        SCOPED_TRACE(pair.first + " " + pair.second);
+        const Result r = Cli({"compare", pair.first, pair.second});
+        EXPECT_EQ(r.err, pair.err);
+        EXPECT_EQ(r.code, 0);
+        const Result strict = Cli({"--strict", "compare", pair.first, pair.second});
+        EXPECT_EQ(strict.out, pair.err.empty() ? r.out : "");
+        EXPECT_EQ(strict.code, pair.err.empty() ? 0 : 1);
+    }
+    // The diagnostic commands stay as they are.
+    EXPECT_EQ(Cli({"check", "--strict", "a&&b"}).err, "");
+    EXPECT_EQ(Cli({"explain", "a b"}).err, "");
+}
+
+namespace {
+
+// Runs zorvane-cli through the shell (ARGS quoted by the caller) and returns
+// its exit code, or -1 when it did not end within a minute.
+int Shell(const std::string &command)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char *>(nullptr));
+        ::_exit(127);
+    }
+    for (int i = 0; i < 6000; ++i) {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -100 - WTERMSIG(status);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return -1;
+}
+
+} // namespace
+
+// Every command checks that its answer was written: into a full disk it ends
+// with exit 1 and says what could not be written, a long listing at its first
+// failed write; into a closed pipe, with SIGPIPE ignored, it ends at once.
+TEST_F(CliTest, AnAnswerThatCannotBeWrittenEndsTheCommand)
+{
+    const std::string many = "'" + JoinedBy(Names(40), '|') + "'";
+    const std::pair<std::string, std::string> calls[] = {
+        {"check a", "the syntax check"},       {"vars a", "the variables"},
+        {"explain a", "the reading"},          {"eval a", "the result"},
+        {"table a", "the table"},              {"verdict 'a|b'", "the verdict"},
+        {"compare a b", "the comparison"},     {"satisfy a", "the rows"},
+        {"minimise 'a|b'", "the simplified formula"}, {"normal --dnf a", "the normal form"},
+        {"dimacs a", "the CNF"},               {"satisfy --all --limit 0 " + many, "the rows"},
+    };
+    const std::string err = (dir_ / "err").string();
+    for (const auto &[args, what] : calls) {
+        SCOPED_TRACE(args);
+        EXPECT_EQ(Shell(std::string(ZORVANE_CLI) + " " + args + " > /dev/full 2> " + err), 1);
+        EXPECT_EQ(Slurp(err), "Could not write " + what + "\n");
+    }
+    for (const std::string args : {"satisfy --all --limit 0 " + many, "table " + many}) {
+        SCOPED_TRACE(args);
+        EXPECT_EQ(Shell("trap '' PIPE; " + std::string(ZORVANE_CLI) + " " + args + " 2> " + err + " | head -2 > /dev/null"), 0);
+        EXPECT_NE(Slurp(err).find("Could not write "), std::string::npos);
+    }
+}
+
+// The header of a table with step columns grows linearly with the formula:
+// a step's title is cut with its length stated.
+TEST_F(CliTest, StepTitlesOfALongFormulaAreCut)
+{
+    const std::string formula = std::string(100'001, '!') + "a";
+    const Result r = Cli({"table", "--steps", formula});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string header = r.out.substr(0, r.out.find("\r\n"));
+    EXPECT_EQ(std::count(header.begin(), header.end(), ','), 100'001 + 2); // Value, the steps, a
+    EXPECT_LT(header.size(), 100'001u * 220);
+    EXPECT_EQ(header.substr(header.size() - 31), "!!!!!... (100002 characters),a,");
+    EXPECT_EQ(r.out.substr(r.out.size() - 8), ",F,T,F\r\n");
 }

@@ -122,10 +122,19 @@ def _table_rows():
     yield "vars", b"", [], b"\n", b"", 0
 
 
+def _with_warnings(rows):
+    """The warnings about the formula come first on stderr (known answers
+    of their own are in the CLI's tests)."""
+    for command, formula, args, out, err, code in rows:
+        if command in ("eval", "table"):
+            err = ref.warnings(formula) + err
+        yield command, formula, args, out, err, code
+
+
 def known_answers():
     yield from _check_rows()
-    yield from _eval_rows()
-    yield from _table_rows()
+    yield from _with_warnings(_eval_rows())
+    yield from _with_warnings(_table_rows())
 
 
 # --- Random formulas --------------------------------------------------------------

@@ -255,6 +255,31 @@ def parse_valuation(args):
     return valuation
 
 
+def ignored_from(formula: bytes):
+    """The 1-based position from which the evaluator leaves the text unread,
+    or None when it reads it all or fails."""
+    reader = _Evaluator(formula, [])
+    try:
+        reader.run()
+    except EvaluationError:
+        return None
+    return reader.pos if reader.pos <= reader.length else None
+
+
+def warnings(formula: bytes) -> bytes:
+    """What the commands that answer about a formula say first on stderr:
+    the checker's message, and the rest that the evaluator ignores."""
+    lines = b""
+    ok, message = check_syntax(formula)
+    if not ok:
+        lines += b"zorvane-cli: warning: " + message + b"\n"
+    start = ignored_from(formula)
+    if start is not None:
+        lines += (b"zorvane-cli: warning: ignored from position " + str(start).encode("ascii")
+                  + b": " + formula[start - 1:] + b"\n")
+    return lines
+
+
 def run_command(command: str, formula: bytes, args=()):
     """(stdout, stderr, exit code) of one call; stderr is compared only
     where it holds the system's own message."""
@@ -263,6 +288,11 @@ def run_command(command: str, formula: bytes, args=()):
         return (b"Syntax: ok\n", b"", 0) if ok else (message + b"\n", b"", 1)
     if command == "vars":
         return variable_list(formula) + b"\n", b"", 0
+    out, err, code = _answer(command, formula, args)
+    return out, warnings(formula) + err, code
+
+
+def _answer(command: str, formula: bytes, args):
     if command == "eval":
         valuation = parse_valuation(args)
         try:

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace std::string_literals;
 
 namespace {
@@ -178,6 +180,10 @@ TEST(Reading, StepValuesAreThoseOfTheirTitles)
         for (const StepColumn &c : columns) titles.push_back(c.title);
         std::sort(titles.begin(), titles.end());
         ASSERT_EQ(std::adjacent_find(titles.begin(), titles.end()), titles.end()) << formula;
+        std::set<std::string_view> texts; // every operation's text has its column
+        for (std::size_t step = 0; step < engine.Formula().Program().size(); ++step)
+            if (engine.Formula().Program()[step].code != OpCode::Load) texts.insert(reading.Step(step));
+        ASSERT_EQ(titles.size(), texts.size()) << formula;
     }
 }
 
@@ -194,4 +200,11 @@ TEST(Reading, StepColumnsAreDistinctOperationsInnermostFirst)
         for (const StepColumn &c : OperationSteps(ReadingOf(formula, compiled), compiled.Program())) got.push_back(c.title);
         EXPECT_EQ(got, titles) << formula;
     }
+    // A long title is cut, with its length.
+    const std::string chain = std::string(300, '!') + "a";
+    const CompiledFormula compiled(chain);
+    const std::vector<StepColumn> columns = OperationSteps(ReadingOf(chain, compiled), compiled.Program());
+    ASSERT_EQ(columns.size(), 300u);
+    EXPECT_EQ(columns[MaxTitleLength - 2].title, chain.substr(300 - MaxTitleLength + 1));
+    EXPECT_EQ(columns.back().title, std::string(MaxTitleLength - 20, '!') + "... (301 characters)");
 }
