@@ -673,10 +673,10 @@ pid_t Start(const std::vector<std::string> &args, const std::string &out, const 
 }
 
 // The exit code, -100 less the signal that ended the child, or -1 when it
-// did not end within five seconds.
-int WaitFor(pid_t child)
+// did not end within TENTHS tenths of a second (5 s unless told).
+int WaitFor(pid_t child, int tenths = 50)
 {
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < tenths * 10; ++i) {
         int status = 0;
         if (::waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -100 - WTERMSIG(status);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -846,8 +846,8 @@ TEST_F(CliTest, FaultsOfTheFormulaAreWarnedOfOrRefused)
 
 namespace {
 
-// Runs zorvane-cli through the shell (ARGS quoted by the caller) and returns
-// its exit code, or -1 when it did not end within a minute.
+// Runs a shell command and returns its exit code, or -1 when it did not end
+// within a minute.
 int Shell(const std::string &command)
 {
     const pid_t child = ::fork();
@@ -855,14 +855,7 @@ int Shell(const std::string &command)
         ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char *>(nullptr));
         ::_exit(127);
     }
-    for (int i = 0; i < 6000; ++i) {
-        int status = 0;
-        if (::waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -100 - WTERMSIG(status);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-    return -1;
+    return WaitFor(child, 600);
 }
 
 } // namespace
