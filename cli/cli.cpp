@@ -3,6 +3,7 @@
 #include "files/formula_file.h"
 #include "formula/alphabet.h"
 #include "formula/reading.h"
+#include "convert_command.h"
 #include "form_commands.h"
 #include "formula/valuation.h"
 #include "long_work.h"
@@ -52,6 +53,13 @@ constexpr const char *Usage =
     "                             the canonical disjunctive or conjunctive form (up to\n"
     "                             20 variables), or the negation normal form\n"
     "  dimacs FORMULA             the formula as a CNF for SAT solvers (DIMACS)\n"
+    "  convert FORMULA --to N     the formula in notation N: unicode, latex, words, c,\n"
+    "                             python, verilog, vhdl, smtlib or zorvane\n"
+    "  convert TEXT --from N [--to N] [--rename]\n"
+    "                             a text read from unicode, latex, words, c, python,\n"
+    "                             digital or zorvane; --rename maps longer names to\n"
+    "                             free characters. Every conversion that can be read\n"
+    "                             back is proven equal before it is printed\n"
     "\n"
     "Options:\n"
     "  -f FILE     read the (first) formula from a .zvf file; \"-\" reads it from\n"
@@ -95,6 +103,8 @@ struct Call {
     std::uint64_t limit = 1000;        // satisfy --all --limit
     bool limitGiven = false;
     bool strict = false;               // a formula's fault is an error, not a warning
+    std::optional<Notation> from, to;  // convert --from and --to
+    bool rename = false;               // convert --rename
 };
 
 // A count of up to 20 digits that fits in 64 bits.
@@ -116,6 +126,22 @@ void SetOnce(bool &flag, const std::string &option)
 {
     if (flag) throw UsageError{option + " given twice"};
     flag = true;
+}
+
+// --from or --to and the notation after it at args[i + 1].
+void ParseNotation(const std::vector<std::string> &args, std::size_t &i, Call &call)
+{
+    const std::string &option = args[i];
+    const bool from = option == "--from";
+    if (i + 1 >= args.size()) throw UsageError{option + " needs a notation"};
+    const std::optional<Notation> notation = NotationNamed(args[++i]);
+    if (!notation || !(from ? CanRead(*notation) : CanWrite(*notation)))
+        throw UsageError{"unknown notation for " + option + ": " + args[i]
+                         + (from ? " (unicode, latex, words, c, python, digital or zorvane)"
+                                 : " (unicode, latex, words, c, python, verilog, vhdl, smtlib or zorvane)")};
+    std::optional<Notation> &slot = from ? call.from : call.to;
+    if (slot) throw UsageError{option + " given twice"};
+    slot = notation;
 }
 
 // The options; every other argument is a formula or an operand, in order
@@ -155,6 +181,10 @@ std::vector<Source> ParseOptions(const std::vector<std::string> &args, Call &cal
             SetOnce(call.productOfSums, a);
         } else if (!optionsEnded && a == "--strict") {
             SetOnce(call.strict, a);
+        } else if (!optionsEnded && (a == "--from" || a == "--to")) {
+            ParseNotation(args, i, call);
+        } else if (!optionsEnded && a == "--rename") {
+            SetOnce(call.rename, a);
         } else if (!optionsEnded && (a == "--dnf" || a == "--cnf" || a == "--nnf")) {
             if (call.normalForm) throw UsageError{"one of --dnf, --cnf and --nnf"};
             call.normalForm = a == "--dnf" ? NormalForm::Dnf : a == "--cnf" ? NormalForm::Cnf : NormalForm::Nnf;
@@ -178,6 +208,9 @@ void CheckOptions(const Call &call)
         throw UsageError{std::string(call.all ? "--all" : "--limit") + " goes with satisfy"};
     if (call.limitGiven && !call.all) throw UsageError{"--limit goes with --all"};
     if (call.productOfSums && call.command != "minimise") throw UsageError{"--pos goes with minimise"};
+    if ((call.from || call.to || call.rename) && call.command != "convert")
+        throw UsageError{"--from, --to and --rename go with convert"};
+    if (call.command == "convert" && !call.from && !call.to) throw UsageError{"convert needs --to or --from"};
     if (call.normalForm.has_value() != (call.command == "normal"))
         throw UsageError{call.normalForm ? "--dnf, --cnf and --nnf go with normal" : "normal needs --dnf, --cnf or --nnf"};
 }
@@ -227,7 +260,7 @@ Call Parse(std::vector<std::string> args)
     if (args.empty()) throw UsageError{"no command given"};
     call.command = args[0];
     static const std::vector<std::string> commands = {"check", "vars", "explain", "eval", "table", "verdict", "compare",
-                                                      "satisfy", "minimise", "normal", "dimacs"};
+                                                      "satisfy", "minimise", "normal", "dimacs", "convert"};
     if (std::find(commands.begin(), commands.end(), call.command) == commands.end())
         throw UsageError{"unknown command: " + call.command};
     std::vector<Source> given = ParseOptions(args, call);
@@ -300,7 +333,7 @@ std::string OutputOf(const std::string &command)
         {"check", "the syntax check"}, {"vars", "the variables"}, {"explain", "the reading"},
         {"eval", "the result"},        {"table", "the table"},    {"verdict", "the verdict"},
         {"compare", "the comparison"}, {"satisfy", "the rows"},  {"minimise", "the simplified formula"},
-        {"normal", "the normal form"}, {"dimacs", "the CNF"},
+        {"normal", "the normal form"}, {"dimacs", "the CNF"},  {"convert", "the conversion"},
     };
     for (const auto &[name, output] : outputs)
         if (name == command) return std::string(output);
@@ -553,6 +586,9 @@ int Answer(const Call &call, const std::vector<std::string> &formulas, std::FILE
     if (call.command == "explain") return Explain(formula, out);
     if (call.command == "eval") return Eval(formula, call, out);
     if (call.command == "table") return Table(formula, call, out, err, freeSpace);
+    if (call.command == "convert")
+        return ConvertCommand(formula, call.from.value_or(Notation::Zorvane), call.to.value_or(Notation::Zorvane),
+                              call.rename, out, err);
     if (call.command == "compare") {
         if (VariableList(formula).empty() && VariableList(formulas[1]).empty()) throw Failure{NoSymbolsMessage};
         return CompareCommand(formula, formulas[1], out, err);
@@ -571,7 +607,8 @@ int Run(const Call &call, std::FILE *out, std::FILE *err, const FreeSpaceQuery &
 {
     std::vector<std::string> formulas;
     for (const Source &source : call.formulas) formulas.push_back(LoadFormula(source));
-    if (!Diagnostic(call.command)) {
+    const bool foreign = call.from && *call.from != Notation::Zorvane; // not Zorvane's syntax: no faults of it
+    if (!Diagnostic(call.command) && !foreign) {
         const std::vector<std::string> faults = FaultsOf(formulas);
         for (const std::string &fault : faults)
             Print(err, std::string("zorvane-cli: ") + (call.strict ? "error: " : "warning: ") + fault);
