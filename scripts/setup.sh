@@ -13,6 +13,7 @@ PACKAGES=(
   xvfb xauth xdotool x11-utils imagemagick openbox
   clang libclang-rt-14-dev
   desktop-file-utils appstream libxml2-utils shared-mime-info groff-base
+  iverilog ghdl python3-z3   # the tests run what convert writes in Verilog, VHDL and SMT-LIB
 )
 
 missing=()

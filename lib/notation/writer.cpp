@@ -59,10 +59,11 @@ const Style &StyleOf(Notation notation)
     static const Style latex = Textbook("\\neg ", " \\land ", " \\lor ", " \\oplus ", " \\rightarrow ",
                                         " \\leftrightarrow ", "\\top", "\\bot");
     static const Style words = Textbook("not ", " and ", " or ", " xor ", " implies ", " iff ", "true", "false");
-    // C: ! > == != > && > ||; every mix bracketed, as compilers advise.
+    // C: ! > == != > && > ||; every mix and chain of comparisons bracketed, as
+    // compilers advise.
     static const Style c{{OpStyle{"!", "", "", 10, 10, Assoc::Left}, OpStyle{"", " && ", "", 2, 2, Assoc::Left},
-                          OpStyle{"", " || ", "", 1, 1, Assoc::Left}, OpStyle{"", " != ", "", 6, 6, Assoc::Left},
-                          OpStyle{}, OpStyle{"", " == ", "", 6, 6, Assoc::Left}, Group},
+                          OpStyle{"", " || ", "", 1, 1, Assoc::Left}, OpStyle{"", " != ", "", 6, 6, Assoc::None},
+                          OpStyle{}, OpStyle{"", " == ", "", 6, 6, Assoc::None}, Group},
                          true, false, Mixing::Any, "1", "0", true};
     // Python: comparisons > not > and > or; comparisons chain, so never meet unbracketed.
     static const Style python{{OpStyle{"not ", "", "", 3, 3, Assoc::Left},
@@ -71,8 +72,8 @@ const Style &StyleOf(Notation notation)
                                OpStyle{"", " != ", "", 4, 4, Assoc::None}, OpStyle{},
                                OpStyle{"", " == ", "", 4, 4, Assoc::None}, Group},
                               true, false, Mixing::Free, "True", "False"};
-    // Verilog: ~ > & > ^ > |.
-    static const Style verilog{{OpStyle{"~", "", "", 10, 10, Assoc::Left}, OpStyle{"", " & ", "", 3, 3, Assoc::Left},
+    // Verilog: ~ (on a primary: ~(~a)) > & > ^ > |.
+    static const Style verilog{{OpStyle{"~", "", "", 10, Atom, Assoc::Left}, OpStyle{"", " & ", "", 3, 3, Assoc::Left},
                                 OpStyle{"", " | ", "", 1, 1, Assoc::Left}, OpStyle{"", " ^ ", "", 2, 2, Assoc::Left},
                                 OpStyle{}, OpStyle{}, Group},
                                true, true, Mixing::Free, "1'b1", "1'b0"};
