@@ -1,0 +1,91 @@
+// zorvane-cli convert: the calls, their output, messages and exit codes.
+#include "cli.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Result {
+    int code;
+    std::string out, err;
+};
+
+std::string ReadBack(std::FILE *f)
+{
+    std::string s;
+    std::rewind(f);
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
+    std::fclose(f);
+    return s;
+}
+
+Result Cli(const std::vector<std::string> &args)
+{
+    std::FILE *out = std::tmpfile(), *err = std::tmpfile();
+    const int code = RunCli(args, out, err);
+    std::string o = ReadBack(out);
+    return {code, o, ReadBack(err)};
+}
+
+struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string out, err; // err: its beginning
+};
+
+TEST(ConvertCommand, WritesReadsAndRefuses)
+{
+    const Case cases[] = {
+        {{"convert", "a|b&c", "--to", "c"}, 0, "a || (b && c)\n", ""},
+        {{"convert", "--to", "unicode", "a>b>c"}, 0, "a → b → c\n", ""},
+        {{"convert", "a>b>c", "--to", "smtlib"}, 0,
+         "(declare-const a Bool)\n(declare-const b Bool)\n(declare-const c Bool)\n(define-fun f () Bool (=> a (=> b c)))\n",
+         ""},
+        {{"convert", "a → b → c", "--from", "unicode"}, 0, "a>b>c\n", ""},
+        {{"convert", "AB' + C", "--from", "digital", "--to", "latex"}, 0, "A \\land \\neg B \\lor C\n", ""},
+        {{"convert", "!a && b || c", "--from", "c", "--to", "python"}, 0, "not a and b or c\n", ""},
+        {{"convert", "Cin && b || Cout", "--from", "c", "--rename", "--to", "words"}, 0, "a and b or c\n",
+         "Cin → a\nCout → c\n"},
+        {{"convert", "Cin && b", "--from", "c"}, 1, "", "The name `Cin` at position 1 is longer than one character"},
+        {{"convert", "⊤ ∨ ⊥", "--from", "unicode"}, 1, "", "The formula has constants but no variable"},
+        {{"convert", "(a ∧ b", "--from", "unicode"}, 1, "", "The bracket at position 1 is not closed\n"},
+        {{"convert", "#", "--to", "c"}, 1, "", "There are no symbols defined in your formula!\n"},
+        {{"convert", "a", "--to", "digital"}, 2, "", "zorvane-cli: unknown notation for --to: digital"},
+        {{"convert", "a", "--from", "verilog"}, 2, "", "zorvane-cli: unknown notation for --from: verilog"},
+        {{"convert", "a", "--to", "c", "--to", "c"}, 2, "", "zorvane-cli: --to given twice"},
+        {{"convert", "a"}, 2, "", "zorvane-cli: convert needs --to or --from"},
+        {{"table", "a", "--to", "c"}, 2, "", "zorvane-cli: --from, --to and --rename go with convert"},
+    };
+    for (const Case &c : cases) {
+        const Result r = Cli(c.args);
+        const std::string call = c.args[0] + " " + c.args[1];
+        EXPECT_EQ(r.code, c.code) << call << "\n" << r.err;
+        EXPECT_EQ(r.out, c.out) << call;
+        EXPECT_EQ(r.err.substr(0, c.err.size()), c.err) << call;
+        if (c.err.empty()) {
+            EXPECT_EQ(r.err, "") << call;
+        }
+    }
+}
+
+// A Zorvane formula is warned of as for every command, with its ignored rest
+// left out of what is written; a text in another notation is not Zorvane's
+// syntax and gets no such warning.
+TEST(ConvertCommand, WarnsOfZorvanesFaultsOnly)
+{
+    const Result zorvane = Cli({"convert", "a&b x", "--to", "python"});
+    EXPECT_EQ(zorvane.code, 0);
+    EXPECT_EQ(zorvane.out, "a and b\n");
+    EXPECT_NE(zorvane.err.find("warning"), std::string::npos) << zorvane.err;
+    const Result unicode = Cli({"convert", "a ∧ ¬b", "--from", "unicode", "--to", "zorvane"});
+    EXPECT_EQ(unicode.code, 0);
+    EXPECT_EQ(unicode.out, "a&!b\n");
+    EXPECT_EQ(unicode.err, "");
+}
+
+} // namespace
