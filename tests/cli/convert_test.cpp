@@ -1,36 +1,12 @@
 // zorvane-cli convert: the calls, their output, messages and exit codes.
-#include "cli.h"
+#include "cli_call.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
-
-struct Result {
-    int code;
-    std::string out, err;
-};
-
-std::string ReadBack(std::FILE *f)
-{
-    std::string s;
-    std::rewind(f);
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
-    std::fclose(f);
-    return s;
-}
-
-Result Cli(const std::vector<std::string> &args)
-{
-    std::FILE *out = std::tmpfile(), *err = std::tmpfile();
-    const int code = RunCli(args, out, err);
-    std::string o = ReadBack(out);
-    return {code, o, ReadBack(err)};
-}
 
 struct Case {
     std::vector<std::string> args;
