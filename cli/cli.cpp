@@ -9,6 +9,7 @@
 #include "long_work.h"
 #include "print.h"
 #include "solve_commands.h"
+#include "solve/argument.h"
 #include "table/table_engine.h"
 #include "writers/table_formats.h"
 
@@ -36,10 +37,11 @@ constexpr const char *Usage =
     "  explain FORMULA            how the formula is read: fully bracketed, and the\n"
     "                             rest that is ignored, if any\n"
     "  eval FORMULA [V=1|V=0...]  the value under a valuation (absent counts as true)\n"
-    "  table FORMULA [-o FILE] [--format F] [--steps]\n"
+    "  table FORMULA... [-o FILE] [--format F] [--steps]\n"
     "                             the whole truth table, as CSV or in format F: csv,\n"
     "                             tsv, markdown, latex, html or json; --steps adds a\n"
-    "                             column per subformula, innermost first\n"
+    "                             column per subformula, innermost first; several\n"
+    "                             formulas: a value column each, then all variables\n"
     "  verdict FORMULA            tautology, contradiction, or how many rows are true\n"
     "                             and the first false row (any size up to 62 variables)\n"
     "  compare FORMULA1 FORMULA2  equivalent, which implies which, or different, and\n"
@@ -53,6 +55,12 @@ constexpr const char *Usage =
     "                             the canonical disjunctive or conjunctive form (up to\n"
     "                             20 variables), or the negation normal form\n"
     "  dimacs FORMULA             the formula as a CNF for SAT solvers (DIMACS)\n"
+    "  entails PREMISE... CONCLUSION [--all [--limit N]]\n"
+    "                             \"valid\", \"valid: the premises are inconsistent\", or\n"
+    "                             \"invalid\" and the first row (--all: every row) where\n"
+    "                             every premise holds and the conclusion does not\n"
+    "  consistent FORMULA...      \"consistent\" and the first row where all hold, or\n"
+    "                             \"inconsistent\"\n"
     "  convert FORMULA --to N     the formula in notation N: unicode, latex, words, c,\n"
     "                             python, verilog, vhdl, smtlib or zorvane\n"
     "  convert TEXT --from N [--to N] [--rename]\n"
@@ -62,8 +70,9 @@ constexpr const char *Usage =
     "                             back is proven equal before it is printed\n"
     "\n"
     "Options:\n"
-    "  -f FILE     read the (first) formula from a .zvf file; \"-\" reads it from\n"
-    "              standard input, where a line break ends a line as in a file\n"
+    "  -f FILE     read a formula from a .zvf file (in order with the others); \"-\"\n"
+    "              reads it from standard input, where a line break ends a line\n"
+    "              as in a file\n"
     "  -g FILE     read compare's second formula from a .zvf file (or \"-\")\n"
     "  -o FILE     write the table to FILE instead of standard output\n"
     "  --strict    a formula that the syntax check refuses, or whose rest the\n"
@@ -204,8 +213,8 @@ void CheckOptions(const Call &call)
     if (call.formatGiven && call.command != "table") throw UsageError{"--format goes with table"};
     if (call.steps && call.command != "table") throw UsageError{"--steps goes with table"};
     if (call.secondFile && call.command != "compare") throw UsageError{"-g goes with compare"};
-    if ((call.all || call.limitGiven) && call.command != "satisfy")
-        throw UsageError{std::string(call.all ? "--all" : "--limit") + " goes with satisfy"};
+    if ((call.all || call.limitGiven) && call.command != "satisfy" && call.command != "entails")
+        throw UsageError{std::string(call.all ? "--all" : "--limit") + " goes with satisfy or entails"};
     if (call.limitGiven && !call.all) throw UsageError{"--limit goes with --all"};
     if (call.productOfSums && call.command != "minimise") throw UsageError{"--pos goes with minimise"};
     if ((call.from || call.to || call.rename) && call.command != "convert")
@@ -219,7 +228,7 @@ void CheckOptions(const Call &call)
 // take one (compare: two), and eval its assignments after it.
 bool TakesSeveral(const std::string &command)
 {
-    return command == "compare";
+    return command == "compare" || command == "table" || command == "entails" || command == "consistent";
 }
 
 // Spreads the formulas and operands over the call: a command of one formula
@@ -260,7 +269,8 @@ Call Parse(std::vector<std::string> args)
     if (args.empty()) throw UsageError{"no command given"};
     call.command = args[0];
     static const std::vector<std::string> commands = {"check", "vars", "explain", "eval", "table", "verdict", "compare",
-                                                      "satisfy", "minimise", "normal", "dimacs", "convert"};
+                                                      "satisfy", "minimise", "normal", "dimacs", "convert",
+                                                      "entails", "consistent"};
     if (std::find(commands.begin(), commands.end(), call.command) == commands.end())
         throw UsageError{"unknown command: " + call.command};
     std::vector<Source> given = ParseOptions(args, call);
@@ -334,6 +344,7 @@ std::string OutputOf(const std::string &command)
         {"eval", "the result"},        {"table", "the table"},    {"verdict", "the verdict"},
         {"compare", "the comparison"}, {"satisfy", "the rows"},  {"minimise", "the simplified formula"},
         {"normal", "the normal form"}, {"dimacs", "the CNF"},  {"convert", "the conversion"},
+        {"entails", "the verdict"},    {"consistent", "the verdict"},
     };
     for (const auto &[name, output] : outputs)
         if (name == command) return std::string(output);
@@ -519,11 +530,18 @@ void TakeOverMode(int fd, const std::optional<struct stat> &old)
     ::fchmod(fd, mode);
 }
 
-// Writes the table to a temporary file beside the target and renames it into
+// What a table's writing left: whether every byte went out, and the
+// evaluator's message when a formula fails (after the header).
+struct Written {
+    bool ok = true;
+    std::optional<std::string> error;
+};
+using TableBody = std::function<Written(std::FILE *to, LongWork &work)>;
+
+// Writes a table to a temporary file beside the target and renames it into
 // place, so a failed write never leaves a damaged file where the old one was.
-int TableToFile(const TableJob &job, const std::string &path, std::FILE *err, const FreeSpaceQuery &freeSpace)
+int ToFile(const std::string &path, std::FILE *err, const TableBody &body)
 {
-    CheckFreeSpace(job, path, freeSpace);
     std::optional<struct stat> old;
     if (struct stat st {}; ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) old = st;
     LongWork work(err); // from before the temporary exists, so Ctrl+C cannot leave it behind
@@ -532,18 +550,15 @@ int TableToFile(const TableJob &job, const std::string &path, std::FILE *err, co
     if (fd < 0) throw Failure{CannotWriteMessage + path};
     TakeOverMode(fd, old);
     std::FILE *file = ::fdopen(fd, "wb");
-    TableWriter writer(job.format, job.columns, [file](const char *data, std::size_t size) {
-        return std::fwrite(data, 1, size, file) == size;
-    });
-    std::optional<std::string> error;
+    Written written;
     try {
-        error = WriteTable(job, writer, work);
+        written = body(file, work);
     } catch (const Interrupted &) { // the old file stays, the temporary goes
         std::fclose(file);
         std::remove(temp.c_str());
         throw;
     }
-    bool ok = writer.Finish();
+    bool ok = written.ok;
     ok = std::fflush(file) == 0 && ok;
     ok = ::fsync(fd) == 0 && ok;
     ok = std::fclose(file) == 0 && ok;
@@ -551,8 +566,22 @@ int TableToFile(const TableJob &job, const std::string &path, std::FILE *err, co
         std::remove(temp.c_str());
         throw Failure{CannotWriteMessage + path};
     }
-    if (error) Print(err, *error);
-    return error ? 1 : 0;
+    if (written.error) Print(err, *written.error);
+    return written.error ? 1 : 0;
+}
+
+// Writes a table to standard output, or with -o to its file.
+int ToOutput(const Call &call, std::FILE *out, std::FILE *err, const TableBody &body)
+{
+    if (call.outputFile) return ToFile(*call.outputFile, err, body);
+    Written written;
+    {
+        LongWork work(err);
+        written = body(out, work);
+    }
+    if (!written.ok || std::fflush(out) != 0) throw Failure{"Could not write the table"};
+    if (written.error) Print(err, *written.error);
+    return written.error ? 1 : 0;
 }
 
 int Table(const std::string &formula, const Call &call, std::FILE *out, std::FILE *err,
@@ -560,18 +589,81 @@ int Table(const std::string &formula, const Call &call, std::FILE *out, std::FIL
 {
     const TableEngine engine = EngineFor(formula);
     const TableJob job = JobFor(engine, formula, call);
-    if (call.outputFile) return TableToFile(job, *call.outputFile, err, freeSpace);
-    TableWriter writer(job.format, job.columns, [out](const char *data, std::size_t size) {
-        return std::fwrite(data, 1, size, out) == size;
+    if (call.outputFile) CheckFreeSpace(job, *call.outputFile, freeSpace);
+    return ToOutput(call, out, err, [&job](std::FILE *to, LongWork &work) {
+        TableWriter writer(job.format, job.columns, [to](const char *data, std::size_t size) {
+            return std::fwrite(data, 1, size, to) == size;
+        });
+        Written written;
+        written.error = WriteTable(job, writer, work);
+        written.ok = writer.Finish();
+        return written;
     });
-    std::optional<std::string> error;
-    {
-        LongWork work(err);
-        error = WriteTable(job, writer, work);
+}
+
+// Fails before anything is written when the several formulas' table will not
+// fit: its longest text (every value false) first, the exact one only then.
+void CheckFreeSpace(const SeveralFormulas &columns, const std::vector<TableEngine> &engines, const Call &call,
+                    const FreeSpaceQuery &freeSpace)
+{
+    std::vector<std::uint64_t> trueRows(engines.size(), 0);
+    const std::optional<std::uint64_t> free = freeSpace(FolderOf(*call.outputFile));
+    if (!free || SeveralTextSize(call.format, columns, trueRows) <= *free) return;
+    for (std::size_t i = 0; i < engines.size(); ++i) trueRows[i] = ComputeVerdict(engines[i]).trueRows;
+    const std::uint64_t needed = SeveralTextSize(call.format, columns, trueRows);
+    if (needed > *free)
+        throw Failure{CannotWriteMessage + *call.outputFile + "\nThe file needs " + std::to_string(needed)
+                      + " bytes, but only " + std::to_string(*free) + " bytes are free."};
+}
+
+// The rows of several formulas' table, block by block.
+Written WriteSeveral(const SeveralFormulas &columns, const std::vector<TableEngine> &engines, TableFormat format,
+                     std::FILE *to, LongWork &work)
+{
+    Written written;
+    const auto put = [&](std::string_view text) {
+        written.ok = written.ok && std::fwrite(text.data(), 1, text.size(), to) == text.size();
+    };
+    put(SeveralHeader(format, columns));
+    for (const TableEngine &engine : engines) {
+        if (!engine.Ok()) {
+            written.error = engine.Error();
+            return written;
+        }
     }
-    if (!writer.Finish() || std::fflush(out) != 0) throw Failure{"Could not write the table"};
-    if (error) Print(err, *error);
-    return error ? 1 : 0;
+    constexpr std::uint64_t Block = 4096;
+    const std::uint64_t rows = engines.front().RowCount();
+    std::vector<std::vector<std::uint64_t>> bits(engines.size(), std::vector<std::uint64_t>(Block / 64));
+    std::vector<bool> values(engines.size());
+    for (std::uint64_t first = 0; first < rows && written.ok; first += Block) {
+        if (work.Interrupted()) throw Interrupted{};
+        const std::uint64_t count = std::min(Block, rows - first);
+        for (std::size_t i = 0; i < engines.size(); ++i) engines[i].Compute(first, count, bits[i].data());
+        for (std::uint64_t j = 0; j < count; ++j) {
+            for (std::size_t i = 0; i < engines.size(); ++i) values[i] = (bits[i][j / 64] >> (j % 64)) & 1;
+            put(SeveralRow(format, columns, first + j, values));
+        }
+        work.Progress("table: " + std::to_string(first + count) + " of " + std::to_string(rows) + " rows");
+    }
+    put(SeveralFooter(format));
+    return written;
+}
+
+// Several formulas side by side: a value column each, then the union's
+// variables.
+int SeveralTable(const std::vector<std::string> &formulas, const Call &call, std::FILE *out, std::FILE *err,
+                 const FreeSpaceQuery &freeSpace)
+{
+    const SeveralFormulas columns{formulas, Solve::UnionOfVariables(formulas)};
+    if (columns.variables.empty()) throw Failure{NoSymbolsMessage};
+    if (call.steps) throw Failure{"Step columns are written for one formula only."};
+    std::vector<TableEngine> engines;
+    for (const std::string &formula : formulas) engines.emplace_back(formula, columns.variables);
+    const bool allOk = std::all_of(engines.begin(), engines.end(), [](const TableEngine &e) { return e.Ok(); });
+    if (call.outputFile && allOk) CheckFreeSpace(columns, engines, call, freeSpace);
+    return ToOutput(call, out, err, [&](std::FILE *to, LongWork &work) {
+        return WriteSeveral(columns, engines, call.format, to, work);
+    });
 }
 
 int Answer(const Call &call, const std::vector<std::string> &formulas, std::FILE *out, std::FILE *err,
@@ -585,7 +677,13 @@ int Answer(const Call &call, const std::vector<std::string> &formulas, std::FILE
     }
     if (call.command == "explain") return Explain(formula, out);
     if (call.command == "eval") return Eval(formula, call, out);
-    if (call.command == "table") return Table(formula, call, out, err, freeSpace);
+    if (call.command == "table")
+        return formulas.size() > 1 ? SeveralTable(formulas, call, out, err, freeSpace)
+                                   : Table(formula, call, out, err, freeSpace);
+    if ((call.command == "entails" || call.command == "consistent") && Solve::UnionOfVariables(formulas).empty())
+        throw Failure{NoSymbolsMessage};
+    if (call.command == "entails") return EntailsCommand(formulas, call.all, call.limit, out, err);
+    if (call.command == "consistent") return ConsistentCommand(formulas, out, err);
     if (call.command == "convert")
         return ConvertCommand(formula, call.from.value_or(Notation::Zorvane), call.to.value_or(Notation::Zorvane),
                               call.rename, out, err);

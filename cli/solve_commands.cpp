@@ -3,6 +3,7 @@
 #include "formula/alphabet.h"
 #include "long_work.h"
 #include "print.h"
+#include "solve/argument.h"
 #include "solve/solve.h"
 
 #include <functional>
@@ -12,7 +13,7 @@ namespace {
 
 // Runs WORK as a long command: a formula that does not compile, or Ctrl+C,
 // ends it with its message and exit code.
-int Answer(std::initializer_list<const TableEngine *> tables, std::FILE *err,
+int Answer(const std::vector<const TableEngine *> &tables, std::FILE *err,
            const std::function<void(const Solve::Limits &)> &work)
 {
     for (const TableEngine *table : tables) {
@@ -93,5 +94,59 @@ int SatisfyCommand(const std::string &formula, bool all, std::uint64_t limit, st
             return ++printed < most && !std::ferror(out);
         }, limits);
         if (printed == 0) Print(out, "unsatisfiable");
+    });
+}
+
+namespace {
+
+// The formulas' engines over the union of their variables, to check that
+// each compiles before the answer.
+std::vector<TableEngine> EnginesOf(const std::vector<std::string> &formulas)
+{
+    const std::string variables = Solve::UnionOfVariables(formulas);
+    std::vector<TableEngine> engines;
+    for (const std::string &formula : formulas) engines.emplace_back(formula, variables);
+    return engines;
+}
+
+std::vector<const TableEngine *> Pointers(const std::vector<TableEngine> &engines)
+{
+    std::vector<const TableEngine *> pointers;
+    for (const TableEngine &engine : engines) pointers.push_back(&engine);
+    return pointers;
+}
+
+} // namespace
+
+int EntailsCommand(const std::vector<std::string> &formulas, bool all, std::uint64_t limit, std::FILE *out,
+                   std::FILE *err)
+{
+    const std::vector<TableEngine> engines = EnginesOf(formulas);
+    const std::vector<std::string> premises(formulas.begin(), formulas.end() - 1);
+    return Answer(Pointers(engines), err, [&](const Solve::Limits &limits) {
+        const Solve::Entailment e = Solve::Entails(premises, formulas.back(), limits);
+        if (e.answer == Solve::Entailment::Answer::Valid) return Print(out, "valid");
+        if (e.answer == Solve::Entailment::Answer::Inconsistent) return Print(out, "valid: the premises are inconsistent");
+        Print(out, "invalid");
+        const TableEngine &rows = engines.front(); // over the union
+        if (!all) return Print(out, Solve::RowText(rows, *e.counterexample));
+        std::uint64_t printed = 0;
+        const std::uint64_t most = limit == 0 ? ~std::uint64_t{0} : limit;
+        Solve::Counterexamples(premises, formulas.back(), [&](std::uint64_t row) {
+            Print(out, Solve::RowText(rows, row));
+            if (limits.progress) limits.progress("entails: " + std::to_string(printed + 1) + " rows written");
+            return ++printed < most && !std::ferror(out);
+        }, limits);
+    });
+}
+
+int ConsistentCommand(const std::vector<std::string> &formulas, std::FILE *out, std::FILE *err)
+{
+    const std::vector<TableEngine> engines = EnginesOf(formulas);
+    return Answer(Pointers(engines), err, [&](const Solve::Limits &limits) {
+        const std::optional<std::uint64_t> row = Solve::FirstCommonRow(formulas, limits);
+        if (!row) return Print(out, "inconsistent");
+        Print(out, "consistent");
+        Print(out, Solve::RowText(engines.front(), *row));
     });
 }

@@ -110,22 +110,27 @@ std::string JsonString(std::string_view title)
     return text + '"';
 }
 
+// A title as the format writes it.
+std::string FormatTitle(TableFormat format, std::string_view title)
+{
+    switch (format) {
+    case TableFormat::Csv: return Quoted(title, ',');
+    case TableFormat::Tsv: return Quoted(title, '\t');
+    case TableFormat::Markdown: return MarkdownText(title);
+    case TableFormat::Latex: return LatexText(title);
+    case TableFormat::Html: return HtmlText(title);
+    case TableFormat::Json: return JsonString(title);
+    }
+    return std::string(title);
+}
+
 // Every column's title, the value's first, as the format writes a title.
 std::vector<std::string> Titles(TableFormat format, const TableColumns &columns)
 {
     std::vector<std::string> titles{"Value"};
     titles.insert(titles.end(), columns.steps.begin(), columns.steps.end());
     for (char c : columns.variables) titles.emplace_back(1, c);
-    for (std::string &title : titles) {
-        switch (format) {
-        case TableFormat::Csv: title = Quoted(title, ','); break;
-        case TableFormat::Tsv: title = Quoted(title, '\t'); break;
-        case TableFormat::Markdown: title = MarkdownText(title); break;
-        case TableFormat::Latex: title = LatexText(title); break;
-        case TableFormat::Html: title = HtmlText(title); break;
-        case TableFormat::Json: title = JsonString(title); break;
-        }
-    }
+    for (std::string &title : titles) title = FormatTitle(format, title);
     return titles;
 }
 
@@ -139,9 +144,9 @@ std::string Joined(const std::vector<std::string> &parts, std::size_t from, std:
     return text;
 }
 
-std::string Header(TableFormat format, const TableColumns &columns)
+// The header of every format but JSON, over the titles T as the format writes them.
+std::string TitleRow(TableFormat format, const std::vector<std::string> &t)
 {
-    const std::vector<std::string> t = Titles(format, columns);
     const std::size_t cols = t.size();
     switch (format) {
     case TableFormat::Csv: return Joined(t, 0, cols, ",") + ",\r\n";
@@ -156,14 +161,23 @@ std::string Header(TableFormat format, const TableColumns &columns)
                + " \\\\\n\\hline\n";
     case TableFormat::Html:
         return "<table>\n<thead>\n<tr><th>" + Joined(t, 0, cols, "</th><th>") + "</th></tr>\n</thead>\n<tbody>\n";
+    case TableFormat::Json: break;
+    }
+    return {};
+}
+
+std::string Header(TableFormat format, const TableColumns &columns)
+{
+    const std::vector<std::string> t = Titles(format, columns);
+    switch (format) {
     case TableFormat::Json: {
         const std::size_t steps = columns.steps.size();
-        std::string text = "{\"variables\": [" + Joined(t, 1 + steps, cols, ", ") + "], ";
+        std::string text = "{\"variables\": [" + Joined(t, 1 + steps, t.size(), ", ") + "], ";
         if (steps > 0 || columns.stepsAsked) text += "\"steps\": [" + Joined(t, 1, 1 + steps, ", ") + "], ";
         return text + "\"rows\": [";
     }
+    default: return TitleRow(format, t);
     }
-    return {};
 }
 
 std::string_view Footer(TableFormat format)
@@ -318,4 +332,48 @@ bool TableWriter::Flush()
     if (!failed_ && used_ > 0 && !sink_(buffer_.data(), used_)) failed_ = true;
     used_ = 0;
     return !failed_;
+}
+
+std::string SeveralHeader(TableFormat format, const SeveralFormulas &columns)
+{
+    std::vector<std::string> t;
+    for (const std::string &title : columns.titles) t.push_back(FormatTitle(format, title));
+    const std::size_t values = t.size();
+    for (char c : columns.variables) t.push_back(FormatTitle(format, std::string(1, c)));
+    if (format != TableFormat::Json) return TitleRow(format, t);
+    return "{\"formulas\": [" + Joined(t, 0, values, ", ") + "], \"variables\": [" + Joined(t, values, t.size(), ", ")
+           + "], \"rows\": [";
+}
+
+std::string SeveralRow(TableFormat format, const SeveralFormulas &columns, std::uint64_t row,
+                       const std::vector<bool> &values)
+{
+    const Style s = StyleOf(format);
+    std::string text(s.rowStart.substr(row == 0 ? s.skipFirst : 0));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) text += s.separator;
+        text += values[i] ? s.valueTrue : s.valueFalse;
+    }
+    const std::size_t n = columns.variables.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        text += s.separator;
+        text += (row >> (n - 1 - i)) & 1 ? s.cellFalse : s.cellTrue;
+    }
+    return text += s.rowEnd;
+}
+
+std::string_view SeveralFooter(TableFormat format) { return Footer(format); }
+
+std::uint64_t SeveralTextSize(TableFormat format, const SeveralFormulas &columns, const std::vector<std::uint64_t> &trueRows)
+{
+    using Big = unsigned __int128;
+    const Style s = StyleOf(format);
+    const Big n = columns.variables.size(), k = columns.titles.size(), r = Big{1} << columns.variables.size();
+    Big size = SeveralHeader(format, columns).size() + Footer(format).size() - (r > 0 ? s.skipFirst : 0);
+    size += r * (s.rowStart.size() + (k + n - 1) * s.separator.size() + s.rowEnd.size());
+    for (std::uint64_t t : trueRows) size += Big{t} * s.valueTrue.size() + (r - t) * s.valueFalse.size();
+    // Each variable is true in half the rows.
+    size += n * (r / 2) * (s.cellTrue.size() + s.cellFalse.size());
+    constexpr auto Largest = ~std::uint64_t{0};
+    return size > Largest ? Largest : static_cast<std::uint64_t>(size);
 }

@@ -90,3 +90,21 @@ private:
     std::uint64_t prefixHigh_ = ~std::uint64_t{0};
     std::size_t longest_ = 0;           // bytes of the longest row
 };
+
+// A table of several formulas side by side: a value column per formula,
+// titled by the formula's text, then the variables; every value and cell
+// spelt as the one-formula table spells it. JSON: {"formulas": [...],
+// "variables": [...], "rows": [[each formula's value..., each variable...]]}.
+struct SeveralFormulas {
+    std::vector<std::string> titles; // the formulas' texts
+    std::string variables;
+};
+// The header; a row (bit i of VALUES the value of formula i, in row ROW of
+// the table over the variables); what closes the table.
+std::string SeveralHeader(TableFormat format, const SeveralFormulas &columns);
+std::string SeveralRow(TableFormat format, const SeveralFormulas &columns, std::uint64_t row,
+                       const std::vector<bool> &values);
+std::string_view SeveralFooter(TableFormat format);
+// The exact size of the whole table, given each formula's count of true rows
+// (the largest 64-bit value when it would not fit in 64 bits).
+std::uint64_t SeveralTextSize(TableFormat format, const SeveralFormulas &columns, const std::vector<std::uint64_t> &trueRows);

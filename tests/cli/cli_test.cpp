@@ -229,6 +229,27 @@ TEST_F(CliTest, Commands)
          "c variables 5 to 6 are the formula's operations\np cnf 6 8\n4 0\n-5 1 0\n-5 2 0\n5 -1 -2 0\n"
          "6 -5 0\n6 3 0\n-6 5 -3 0\n6 0\n", ""},
         {{"dimacs", "()"}, 1, "", "zorvane-cli: warning: Invalid bracket at 2\nThere are no symbols defined in your formula!\n"},
+        {{"entails", "p>q", "p", "q"}, 0, "valid\n", ""},
+        {{"entails", "p>q", "q", "p"}, 0, "invalid\np=0 q=1\n", ""},
+        {{"entails", "p", "!p", "q"}, 0, "valid: the premises are inconsistent\n", ""},
+        {{"entails", "a|!a"}, 0, "valid\n", ""},
+        {{"entails", "a|b"}, 0, "invalid\na=0 b=0\n", ""},
+        {{"entails", "--all", "a|b|c", "a"}, 0, "invalid\na=0 b=1 c=1\na=0 b=1 c=0\na=0 b=0 c=1\n", ""},
+        {{"entails", "--all", "--limit", "1", "a|b|c", "a"}, 0, "invalid\na=0 b=1 c=1\n", ""},
+        {{"entails", "(a", "a"}, 1, "", "zorvane-cli: warning: first formula: 1 parenthesis aren't closed\n"
+                                       ") expected but \0 found at position 3\n"s},
+        {{"consistent", "a|b", "!a", "c"}, 0, "consistent\na=0 b=1 c=1\n", ""},
+        {{"consistent", "a", "!a"}, 0, "inconsistent\n", ""},
+        {{"consistent", "a", "b", "c d"}, 0, "consistent\na=1 b=1 c=1 d=1\n",
+         "zorvane-cli: warning: formula 3: ignored from position 3: d\n"},
+        {{"consistent", "()", "&"}, 1, "", "zorvane-cli: warning: first formula: Invalid bracket at 2\n"
+                                           "zorvane-cli: warning: second formula: Invalid operator at 1\n"
+                                           "There are no symbols defined in your formula!\n"},
+        {{"table", "a&b", "!c"}, 0,
+         "a&b,!c,a,b,c,\r\nTrue,False,T,T,T\r\nTrue,True,T,T,F\r\nFalse,False,T,F,T\r\nFalse,True,T,F,F\r\n"
+         "False,False,F,T,T\r\nFalse,True,F,T,F\r\nFalse,False,F,F,T\r\nFalse,True,F,F,F\r\n", ""},
+        {{"table", "a", "(b"}, 1, "a,(b,a,b,\r\n",
+         "zorvane-cli: warning: second formula: 1 parenthesis aren't closed\n) expected but \0 found at position 3\n"s},
         {{"--version"}, 0, "zorvane-cli 1.0.0\n", ""},
     };
     for (const Row &row : rows) {
@@ -251,7 +272,8 @@ TEST_F(CliTest, WrongCallsPrintUsageAndExitTwo)
         {"eval", "a", "--steps"}, {"explain", "a", "--steps"}, {"verdict", "a", "--format", "json"}, {"explain", "a", "b"},
         {"compare", "-f", "-", "-g", "-"}, {"satisfy", "a", "--limit", "3"}, {"minimise", "--pos", "a", "--pos"},
         {"satisfy", "a", "--all", "--limit", "18446744073709551616"}, {"table", "a", "--steps", "--steps"},
-        {"verdict", "-f", "x", "-f", "y"}, {"--strict"},
+        {"verdict", "-f", "x", "-f", "y"}, {"--strict"}, {"entails"}, {"consistent", "a", "--pos"},
+        {"entails", "a", "--limit", "2"},
     };
     for (const auto &args : calls) {
         const Result r = Cli(args);
@@ -320,6 +342,16 @@ std::string RowOf(const std::string &names, const std::string &values)
 } // namespace
 
 // Tables far beyond walking: the answers known by construction.
+// Several formulas come as texts and -f files, in the order given.
+TEST_F(CliTest, SeveralFormulasInTheirOrder)
+{
+    const std::string premise = File("premise.zvf", "p>q\r\n"), conclusion = File("conclusion.zvf", "q\r\n");
+    EXPECT_EQ(Cli({"entails", "-f", premise, "p", "-f", conclusion}).out, "valid\n");
+    EXPECT_EQ(Cli({"entails", "q", "-f", premise, "p"}).out, "invalid\nq=1 p=0\n"); // over q, then p
+    EXPECT_EQ(Cli({"table", "-f", conclusion, "p", "--format", "tsv"}).out,
+              "q\tp\tq\tp\nTrue\tTrue\tT\tT\nTrue\tFalse\tT\tF\nFalse\tTrue\tF\tT\nFalse\tFalse\tF\tF\n");
+}
+
 TEST_F(CliTest, AnswersAtAnySize)
 {
     const std::string all = Names(62);

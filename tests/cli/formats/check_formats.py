@@ -20,6 +20,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "independent"))
+import zorvane_ref as ref  # noqa: E402  the independent evaluator, the oracle of the several-formula table
+
 FORMULAS = [
     "a&b=b&a",
     "a|!b>c+d",
@@ -31,7 +34,8 @@ FORMULAS = [
 
 
 def run(cli, formula, *options):
-    done = subprocess.run([cli, "table", *options, "--", formula], capture_output=True, check=True)
+    formulas = formula if isinstance(formula, list) else [formula]
+    done = subprocess.run([cli, "table", *options, "--", *formulas], capture_output=True, check=True)
     return done.stdout.decode("latin-1")
 
 
@@ -128,11 +132,46 @@ def check_formula(cli, formula, steps):
     step_count = len(header) - 1 - len(document["variables"])
     assert document["variables"] == header[1 + step_count:], "json: variables"
     assert document.get("steps", []) == header[1:1 + step_count], "json: steps"
-    assert ("steps" in document) == (steps and step_count > 0), "json: steps only with --steps"
+    assert ("steps" in document) == steps, "json: steps with --steps, and only then"
+    assert document["rows"] == expected, "json: rows differ from the CSV"
+
+
+def check_several(cli, formulas):
+    """Several formulas: a value column each, titled by its text, then the
+    union of their variables; each value as the independent reference
+    evaluates that formula in that row, in every format."""
+    header, rows = from_csv(run(cli, formulas))
+    variables = header[len(formulas):]
+    assert header[:len(formulas)] == formulas, f"csv: titles {header!r}"
+    assert "".join(variables) == ref.variable_list(b"".join(f.encode("latin-1") for f in formulas)).decode("latin-1")
+    expected = []
+    for row in rows:
+        cells = [tf(c) for c in row]
+        valuation = [(ord(v), value) for v, value in zip(variables, cells[len(formulas):])]
+        for i, formula in enumerate(formulas):
+            assert cells[i] == ref.evaluate(formula.encode("latin-1"), valuation), f"csv: {formula!r} in {row!r}"
+        expected.append(cells)
+    assert len(rows) == 2 ** len(variables), "csv: a row for every valuation"
+    got = {
+        "tsv": from_csv(run(cli, formulas, "--format", "tsv"), "\t"),
+        "markdown": from_markdown(run(cli, formulas, "--format", "markdown")),
+        "html": from_html(run(cli, formulas, "--format", "html")),
+    }
+    for name, (h, r) in got.items():
+        assert h == header, f"{name}: header {h!r}, the CSV has {header!r}"
+        assert [[tf(c) for c in row] for row in r] == expected, f"{name}: rows differ from the CSV"
+    document = json.loads(run(cli, formulas, "--format", "json"))
+    assert document["formulas"] == formulas and document["variables"] == variables, "json: titles"
     assert document["rows"] == expected, "json: rows differ from the CSV"
 
 
 def check_all(cli):
+    for formulas in (FORMULAS[:2], FORMULAS[2:5], [FORMULAS[4], FORMULAS[5]], ["p>q", "p", "q", "q,p"]):
+        try:
+            check_several(cli, formulas)
+        except AssertionError as e:
+            print(f"{formulas!r}: {e}")
+            return 1
     for formula in FORMULAS:
         for steps in (False, True):
             try:
@@ -140,7 +179,7 @@ def check_all(cli):
             except AssertionError as e:
                 print(f"{formula!r}{' --steps' if steps else ''}: {e}")
                 return 1
-    print(f"{len(FORMULAS)} formulas agree in every format, with and without --steps")
+    print(f"{len(FORMULAS)} formulas agree in every format, with and without --steps, alone and side by side")
     return 0
 
 
