@@ -3,19 +3,12 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStringList>
 
 namespace {
-
-// The program's messages separate lines by a CR alone; Qt's boxes break
-// lines only at LF.
-QString DisplayText(QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
-}
 
 // Qt's own file dialog, set up as the program's dialogs are: the filter's
 // descriptions shown as they are written, the patterns kept out of sight.
@@ -26,6 +19,11 @@ void SetUp(QFileDialog &dialog, const Dialogs::FileDialog &d)
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilters(Dialogs::QtFilter(d.filter).split(QStringLiteral(";;")));
     dialog.setDefaultSuffix(d.defaultSuffix);
+    if (!d.selection.isEmpty()) {
+        const QFileInfo file(d.selection);
+        dialog.setDirectory(file.absolutePath());
+        dialog.selectFile(file.fileName());
+    }
 }
 
 // The open dialog takes a typed name that exists as it is, also one without
@@ -56,6 +54,39 @@ private:
     QString defaultSuffix_;
 };
 
+// A save dialog whose chosen file type completes the typed name, as
+// Dialogs::NameForType says, before Qt asks about overwriting that file.
+class TypedSaveDialog final : public QFileDialog {
+public:
+    TypedSaveDialog(QWidget *parent, const Dialogs::FileDialog &d) : QFileDialog(parent), dialog_(d)
+    {
+        SetUp(*this, d);
+        setDefaultSuffix(QString());
+        setAcceptMode(QFileDialog::AcceptSave);
+        setFileMode(QFileDialog::AnyFile);
+    }
+
+    // The description of the chosen file type, as the program's filter has it.
+    QString ChosenType() const
+    {
+        const qsizetype chosen = nameFilters().indexOf(selectedNameFilter());
+        return chosen < 0 ? QString() : dialog_.filter.split(QLatin1Char('|')).value(2 * chosen);
+    }
+
+    void accept() override
+    {
+        const QString typed = selectedFiles().value(0);
+        if (!typed.isEmpty() && !QFileInfo(typed).isDir()) {
+            const QString named = Dialogs::NameForType(typed, dialog_, ChosenType());
+            if (named != typed) selectFile(named);
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    Dialogs::FileDialog dialog_;
+};
+
 class QtDialogs final : public Dialogs {
 public:
     void Message(QWidget *parent, Icon icon, const QString &title, const QString &text) override
@@ -75,6 +106,20 @@ public:
         return box.exec() == QMessageBox::Yes;
     }
 
+    SaveAnswer AskSave(QWidget *parent, const QString &title, const QString &text) override
+    {
+        QMessageBox box(QMessageBox::Warning, title, DisplayText(text),
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+        box.setTextFormat(Qt::PlainText);
+        box.setDefaultButton(QMessageBox::Save);
+        box.setEscapeButton(QMessageBox::Cancel);
+        switch (box.exec()) {
+        case QMessageBox::Save: return SaveAnswer::Save;
+        case QMessageBox::Discard: return SaveAnswer::Discard;
+        default: return SaveAnswer::Cancel;
+        }
+    }
+
     QString OpenFileName(QWidget *parent, const FileDialog &d) override
     {
         OpenDialog dialog(parent, d);
@@ -91,6 +136,20 @@ public:
     }
 
     void Beep() override { QApplication::beep(); }
+
+    SaveChoice SaveFile(QWidget *parent, const FileDialog &d) override
+    {
+        TypedSaveDialog dialog(parent, d);
+        if (dialog.exec() != QDialog::Accepted) return {};
+        return {dialog.selectedFiles().value(0), dialog.ChosenType()};
+    }
+
+    std::optional<QString> AskText(QWidget *parent, const QString &title, const QString &label) override
+    {
+        bool ok = false;
+        const QString text = QInputDialog::getText(parent, title, label, QLineEdit::Normal, QString(), &ok);
+        return ok ? std::optional(text) : std::nullopt;
+    }
 
 private:
     static QMessageBox::Icon BoxIcon(Icon icon)
@@ -130,4 +189,36 @@ QString Dialogs::QtFilter(const QString &filter)
         entries << parts[i] + QStringLiteral(" (%1)").arg(patterns.join(QLatin1Char(' ')));
     }
     return entries.join(QStringLiteral(";;"));
+}
+
+QString Dialogs::NameForType(const QString &path, const FileDialog &dialog, const QString &type)
+{
+    const QStringList parts = dialog.filter.split(QLatin1Char('|'));
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    QString typeSuffix;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (const QString &pattern : patterns) {
+            const QString named = pattern.mid(2).toLower(); // after "*."
+            if (!pattern.startsWith(QLatin1String("*.")) || named == QLatin1String("*")) continue;
+            if (named == suffix) return path;
+            if (parts[i] == type && typeSuffix.isEmpty()) typeSuffix = named;
+        }
+    }
+    if (typeSuffix.isEmpty()) {
+        if (!suffix.isEmpty() || dialog.defaultSuffix.isEmpty()) return path;
+        typeSuffix = dialog.defaultSuffix;
+    }
+    return path.endsWith(QLatin1Char('.')) ? path + typeSuffix : path + QLatin1Char('.') + typeSuffix;
+}
+
+// The program's messages separate lines by a CR alone; Qt's boxes break
+// lines only at LF. The evaluator names the end of the formula by a
+// character that no font shows.
+QString Dialogs::DisplayText(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QChar(0), QStringLiteral("end of formula"));
+    return text;
 }

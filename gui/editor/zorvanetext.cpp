@@ -75,7 +75,14 @@ void TZorvaneText::caretMoved()
 
 void TZorvaneText::MoveCaret(int Index)
 {
+    moveCaret(Index, false);
+}
+
+void TZorvaneText::moveCaret(int Index, bool Extend)
+{
     caretPos_ = Index;
+    if (!Extend)
+        anchor_ = Index;
     caretMoved();
     Repaint();
 }
@@ -119,13 +126,14 @@ void TZorvaneText::InsertSymbol(std::unique_ptr<TZorvaneSymbol> &&Symbol, int In
     const QString before = heardText();
     symbols_.insert(symbols_.begin() + Index, *Symbol);
     Symbol.reset();
+    anchor_ = caretPos_;
     contentChanged(before);
 }
 
 void TZorvaneText::InsertAtCaret(std::unique_ptr<TZorvaneSymbol> &&Symbol)
 {
     InsertSymbol(std::move(Symbol), caretPos_);
-    ++caretPos_;
+    anchor_ = ++caretPos_;
     caretMoved();
 }
 
@@ -134,6 +142,7 @@ void TZorvaneText::DeleteSymbol(int Index)
     checkIndex(Index, Count() - 1);
     const QString before = heardText();
     symbols_.erase(symbols_.begin() + Index);
+    anchor_ = caretPos_;
     contentChanged(before);
 }
 
@@ -141,7 +150,7 @@ void TZorvaneText::ClearFormula()
 {
     const QString before = heardText();
     symbols_.clear();
-    caretPos_ = 0;
+    caretPos_ = anchor_ = 0;
     contentChanged(before);
     AnnounceCaret(this);
 }
@@ -150,14 +159,14 @@ void TZorvaneText::SetFormula(const std::string &Text)
 {
     const ReplacementAnnouncement announcement(this, replacing_);
     symbols_.clear();
-    caretPos_ = 0;
+    caretPos_ = anchor_ = 0;
     symbols_.reserve(Text.size());
     for (char c : Text) {
         auto symbol = std::make_unique<TZorvaneSymbol>();
         symbol->SetCharacter(c);
         AppendSymbol(std::move(symbol));
     }
-    caretPos_ = Count();
+    caretPos_ = anchor_ = Count();
     notify(OnChange);
 }
 
@@ -172,13 +181,41 @@ std::string TZorvaneText::GetFormula() const
 
 void TZorvaneText::CaretHome()
 {
-    caretPos_ = 0;
+    caretPos_ = anchor_ = 0;
     caretMoved();
 }
 
 void TZorvaneText::CaretEnd()
 {
+    caretPos_ = anchor_ = Count();
+    caretMoved();
+}
+
+std::string TZorvaneText::SelectedText() const
+{
+    return GetFormula().substr(std::size_t(SelectionStart()), std::size_t(SelectionEnd() - SelectionStart()));
+}
+
+void TZorvaneText::SelectAll()
+{
+    anchor_ = 0;
     caretPos_ = Count();
+    caretMoved();
+}
+
+void TZorvaneText::ReplaceSelection(const std::string &Text)
+{
+    std::vector<TZorvaneSymbol> added(Text.size());
+    for (std::size_t i = 0; i < Text.size(); ++i)
+        added[i].SetCharacter(Text[i]);
+    if (added.empty() && !HasSelection())
+        return;
+    const QString before = heardText();
+    const int start = SelectionStart();
+    symbols_.erase(symbols_.begin() + start, symbols_.begin() + SelectionEnd());
+    symbols_.insert(symbols_.begin() + start, added.begin(), added.end());
+    caretPos_ = anchor_ = start + static_cast<int>(added.size());
+    contentChanged(before);
     caretMoved();
 }
 
@@ -191,30 +228,28 @@ void TZorvaneText::Repaint()
 
 void TZorvaneText::keyPressEvent(QKeyEvent *event)
 {
-    if (EditorKeyDown(event->key()) || EditorKeyPress(event->text(), event->modifiers()))
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    if (EditorKeyDown(event->key(), shift) || EditorKeyPress(event->text(), event->modifiers()))
         event->accept();
     else
         QWidget::keyPressEvent(event); // Enter, Escape and the like go to the window
 }
 
-// The caret and deletion keys, whatever the modifiers. True when the key is
-// one of them or another arrow key, also when nothing happens.
-bool TZorvaneText::EditorKeyDown(int key)
+// The caret and deletion keys, whatever the other modifiers; with Shift the
+// caret keys move the caret alone and so select. True when the key is one
+// of them or another arrow key, also when nothing happens.
+bool TZorvaneText::EditorKeyDown(int key, bool shift)
 {
+    if (HasSelection() && !shift && selectionKeyDown(key))
+        return true;
     switch (key) {
     case Qt::Key_Left:
-        if (caretPos_ > 0) {
-            --caretPos_;
-            caretMoved();
-            Repaint();
-        }
+        if (caretPos_ > 0)
+            moveCaret(caretPos_ - 1, shift);
         return true;
     case Qt::Key_Right:
-        if (caretPos_ < Count()) {
-            ++caretPos_;
-            caretMoved();
-            Repaint();
-        }
+        if (caretPos_ < Count())
+            moveCaret(caretPos_ + 1, shift);
         return true;
     case Qt::Key_Backspace:
         if (caretPos_ > 0) {
@@ -232,12 +267,10 @@ bool TZorvaneText::EditorKeyDown(int key)
         }
         return true;
     case Qt::Key_Home:
-        CaretHome();
-        Repaint();
+        moveCaret(0, shift);
         return true;
     case Qt::Key_End:
-        CaretEnd();
-        Repaint();
+        moveCaret(Count(), shift);
         return true;
     case Qt::Key_Up:
     case Qt::Key_Down:
@@ -247,7 +280,29 @@ bool TZorvaneText::EditorKeyDown(int key)
     }
 }
 
-// A typed character of the alphabet is inserted at the caret; anything else,
+// With a selection: Left and Right end it at its start or end, Backspace
+// and Delete remove it. False for every other key.
+bool TZorvaneText::selectionKeyDown(int key)
+{
+    switch (key) {
+    case Qt::Key_Left:
+        moveCaret(SelectionStart(), false);
+        return true;
+    case Qt::Key_Right:
+        moveCaret(SelectionEnd(), false);
+        return true;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        ReplaceSelection(std::string());
+        Repaint();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A typed character of the alphabet replaces the selection or is inserted
+// at the caret; anything else,
 // control characters and characters typed with Ctrl, Alt or Meta included,
 // is left alone. A failure on the way is swallowed.
 bool TZorvaneText::EditorKeyPress(const QString &text, Qt::KeyboardModifiers modifiers)
@@ -260,10 +315,15 @@ bool TZorvaneText::EditorKeyPress(const QString &text, Qt::KeyboardModifiers mod
     if (!FormulaAlphabet.contains(c))
         return false;
     try {
+        if (HasSelection()) {
+            ReplaceSelection(std::string(1, c));
+            Repaint();
+            return true;
+        }
         auto symbol = std::make_unique<TZorvaneSymbol>();
         symbol->SetCharacter(c);
         InsertSymbol(std::move(symbol), caretPos_);
-        ++caretPos_;
+        anchor_ = ++caretPos_;
         caretMoved();
         Repaint();
     } catch (...) {

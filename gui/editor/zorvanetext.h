@@ -6,6 +6,12 @@
 // the content from outside. The editor repaints itself after its own keyboard
 // and mouse handling and when it gains or loses the focus.
 //
+// A selection runs from an anchor to the caret: Shift with the arrow keys,
+// Home and End, or a mouse drag makes one, and the owner may select all.
+// Typing replaces it, Backspace and Delete remove it; every other content
+// or caret operation ends it. Without a selection keys, clicks and painting
+// are those of a caret alone.
+//
 // Text, glyphs and caret take their colours from the palette (see
 // BackgroundColor and CaretColor). Layout is in logical pixels; where a
 // logical pixel spans several device pixels the operators are drawn from
@@ -23,6 +29,7 @@
 #include <QRawFont>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -100,6 +107,20 @@ public:
     // CaretPos := Count(). OnCaretMove.
     void CaretEnd();
 
+    // The selected symbols are those from SelectionStart() up to, not
+    // including, SelectionEnd(); the caret stands at one end of them.
+    bool HasSelection() const { return anchor_ != caretPos_; }
+    int SelectionStart() const { return std::min(anchor_, caretPos_); }
+    int SelectionEnd() const { return std::max(anchor_, caretPos_); }
+    std::string SelectedText() const;
+    // Selects every symbol, the caret after the last. OnCaretMove.
+    void SelectAll();
+    // Puts Text in place of the selection (at the caret without one), the
+    // caret after it: OnChange once, then OnCaretMove; nothing when both are
+    // empty. A character outside the alphabet throws EIllegalSymbolException
+    // and changes nothing.
+    void ReplaceSelection(const std::string &Text);
+
     // Paints at once (a no-op while the editor is hidden).
     void Repaint();
 
@@ -115,6 +136,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
@@ -125,6 +148,12 @@ private:
 
     // Sets the caret (0..Count()), then OnCaretMove and a repaint.
     void MoveCaret(int Index);
+    // The same, the anchor staying where it is when Extend, so that the
+    // selection grows or shrinks; otherwise the selection ends.
+    void moveCaret(int Index, bool Extend);
+    // The caret place nearest to P: in P's row (the first or last row above
+    // or below them all), before the first symbol whose middle is right of P.
+    int caretIndexAt(QPoint p);
     // The cell of each symbol as the layout places it, in logical pixels:
     // its width, and the text height of ")" high.
     std::vector<QRect> SymbolCells();
@@ -140,7 +169,8 @@ private:
     void drawGlyph(QPainter &painter, char c, QPoint topLeft, const QColor &colour);
     void loadGlyphs();
     void notify(const TNotifyEvent &Event);
-    bool EditorKeyDown(int key);
+    bool EditorKeyDown(int key, bool shift);
+    bool selectionKeyDown(int key);
     bool EditorKeyPress(const QString &text, Qt::KeyboardModifiers modifiers);
     void EditorMouseUp(QPoint p);
     void checkIndex(int Index, int Last) const;
@@ -148,12 +178,17 @@ private:
     int symbolWidth(char c);
     const QPixmap *glyphFor(char c) const;
     quint32 glyphIndex(char c);
-    void drawTextRun(QPainter &painter);
+    void drawTextRun(QPainter &painter, const std::vector<std::pair<char, QPointF>> &run);
     void refreshWidths();
 
     std::vector<TZorvaneSymbol> symbols_;
     int caretPos_ = 0;
+    int anchor_ = 0; // the other end of the selection; the caret without one
     bool replacing_ = false; // inside SetFormula
+    // A drag with the left button: where it began, and whether it has left
+    // that place (a press and release in place is a click).
+    int dragFrom_ = -1;
+    bool dragged_ = false;
 
     std::unique_ptr<QPixmap> AndGlyph, OrGlyph, ImplicationGlyph, EquivalenceGlyph, NotGlyph,
         XorGlyph;
@@ -167,6 +202,7 @@ private:
     QRawFont rawFont_;
     std::array<qint64, 256> glyphIndexes_{};
     std::vector<std::pair<char, QPointF>> textRun_;
+    std::vector<std::pair<char, QPointF>> selectedRun_; // in the highlight
 
     // The glyphs recoloured to tintColour_ (in glyph field order), made
     // when a palette's text colour is not black.

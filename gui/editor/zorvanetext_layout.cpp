@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 // The glyph data lives in a static library; this keeps it linked in.
 static void initGlyphResources()
@@ -128,6 +129,9 @@ void TZorvaneText::paintEvent(QPaintEvent *)
     const int count = Count();
     QRect caret;
     textRun_.clear();
+    selectedRun_.clear();
+    const QColor highlight = palette().color(QPalette::Highlight);
+    const QColor highlightedInk = palette().color(QPalette::HighlightedText);
 
     LayoutWalk walk{width() - WrapReserve};
     for (int i = 0; i <= count; ++i) {
@@ -140,15 +144,22 @@ void TZorvaneText::paintEvent(QPaintEvent *)
         if (i == count)
             break;
         const char c = symbols_[i].Character();
+        const bool selected = i >= SelectionStart() && i < SelectionEnd();
         if (xs < width()) {
+            if (selected)
+                painter.fillRect(QRect(xs, y, symbolWidth(c) + Gap, pitch), highlight);
             if (glyphFor(c))
-                drawGlyph(painter, c, QPoint(xs, y + GlyphDrop), ink);
+                drawGlyph(painter, c, QPoint(xs, y + GlyphDrop), selected ? highlightedInk : ink);
             else
-                textRun_.push_back({c, QPointF(xs, y + ascent)});
+                (selected ? selectedRun_ : textRun_).push_back({c, QPointF(xs, y + ascent)});
         }
         walk.Pass(symbolWidth(c));
     }
-    drawTextRun(painter);
+    drawTextRun(painter, textRun_);
+    if (!selectedRun_.empty()) {
+        painter.setPen(highlightedInk);
+        drawTextRun(painter, selectedRun_);
+    }
     painter.fillRect(caret, CaretColor);
 }
 
@@ -197,14 +208,14 @@ std::vector<QRect> TZorvaneText::SymbolCells()
     return cells;
 }
 
-// Draws the collected text symbols in one go.
-void TZorvaneText::drawTextRun(QPainter &painter)
+// Draws collected text symbols in one go, in the painter's pen.
+void TZorvaneText::drawTextRun(QPainter &painter, const std::vector<std::pair<char, QPointF>> &run)
 {
     QList<quint32> indexes;
     QList<QPointF> positions;
-    indexes.reserve(textRun_.size());
-    positions.reserve(textRun_.size());
-    for (const auto &[c, baseline] : textRun_) {
+    indexes.reserve(static_cast<qsizetype>(run.size()));
+    positions.reserve(static_cast<qsizetype>(run.size()));
+    for (const auto &[c, baseline] : run) {
         if (const quint32 index = glyphIndex(c)) {
             indexes.push_back(index);
             positions.push_back(baseline);
@@ -214,18 +225,78 @@ void TZorvaneText::drawTextRun(QPainter &painter)
     }
     if (indexes.isEmpty())
         return;
-    QGlyphRun run;
-    run.setRawFont(rawFont_);
-    run.setGlyphIndexes(indexes);
-    run.setPositions(positions);
-    painter.drawGlyphRun(QPointF(0, 0), run);
+    QGlyphRun glyphs;
+    glyphs.setRawFont(rawFont_);
+    glyphs.setGlyphIndexes(indexes);
+    glyphs.setPositions(positions);
+    painter.drawGlyphRun(QPointF(0, 0), glyphs);
 }
 
-void TZorvaneText::mouseReleaseEvent(QMouseEvent *event)
+namespace {
+
+QPoint PixelOf(const QMouseEvent *event)
 {
     const QPointF p = event->position();
-    EditorMouseUp(QPoint(static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))));
+    return QPoint(static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y())));
+}
+
+} // namespace
+
+// A press of the left button may begin a drag; it moves nothing yet.
+void TZorvaneText::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        dragFrom_ = caretIndexAt(PixelOf(event));
+        dragged_ = false;
+    }
     event->accept();
+}
+
+// Dragging selects from where the press was to the caret place under the mouse.
+void TZorvaneText::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (dragFrom_ < 0 || !(event->buttons() & Qt::LeftButton))
+        return;
+    const int to = caretIndexAt(PixelOf(event));
+    if (!dragged_ && to == dragFrom_)
+        return;
+    dragged_ = true;
+    if (anchor_ != dragFrom_ || caretPos_ != to) {
+        anchor_ = dragFrom_;
+        moveCaret(to, true);
+    }
+}
+
+// The end of a drag keeps its selection; a click places the caret by the
+// hit test, and a click that misses ends a selection.
+void TZorvaneText::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    const bool wasDrag = std::exchange(dragged_, false) && event->button() == Qt::LeftButton;
+    dragFrom_ = -1;
+    if (wasDrag)
+        return;
+    EditorMouseUp(PixelOf(event));
+    if (HasSelection()) // a hit has ended it already
+        moveCaret(caretPos_, false);
+}
+
+int TZorvaneText::caretIndexAt(QPoint p)
+{
+    const std::vector<QRect> cells = SymbolCells();
+    if (cells.empty())
+        return 0;
+    const int pitch = rowPitch();
+    const int lastRow = (cells.back().top() - Margin) / pitch;
+    const int row = std::clamp(p.y() < Margin ? 0 : (p.y() - Margin) / pitch, 0, lastRow);
+    int index = 0;
+    while (index < Count() && (cells[std::size_t(index)].top() - Margin) / pitch < row)
+        ++index;
+    while (index < Count() && (cells[std::size_t(index)].top() - Margin) / pitch == row
+           && cells[std::size_t(index)].center().x() < p.x())
+        ++index;
+    return index;
 }
 
 // A symbol of width w with its left edge at xl in row r is hit when

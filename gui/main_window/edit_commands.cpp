@@ -1,5 +1,7 @@
-// The main window's Edit menu: Undo and Redo of any change of the formula,
-// Copy of the whole formula to the clipboard and Paste at the caret.
+// The main window's Edit menu: Undo and Redo of any change of the formula;
+// Cut of the editor's selection, Copy of the selection (of the whole formula
+// when nothing is selected), Paste in place of the selection or at the
+// caret, and Select All. Each change is one step of the history.
 //
 // Paste keeps the characters of the formula alphabet. Line breaks are
 // dropped without a word, as the lines of a formula file are joined; any
@@ -66,26 +68,38 @@ void TZorvaneBox::Redo1Click()
     History->Stack()->redo();
 }
 
+void TZorvaneBox::Cut1Click()
+{
+    if (!Editor->HasSelection())
+        return;
+    Copy1Click();
+    History->Record(QStringLiteral("Cut"), [this] { Editor->ReplaceSelection(std::string()); });
+    Editor->Repaint();
+}
+
 void TZorvaneBox::Copy1Click()
 {
-    const std::string formula = Editor->GetFormula();
+    const std::string formula = Editor->HasSelection() ? Editor->SelectedText() : Editor->GetFormula();
     QGuiApplication::clipboard()->setText(QString::fromLatin1(formula.data(), qsizetype(formula.size())));
 }
 
+// A paste of nothing that the formula can hold leaves a selection in place.
 void TZorvaneBox::Paste1Click()
 {
     const PastedText pasted = FilterPasted(QGuiApplication::clipboard()->text());
     if (!pasted.kept.empty()) {
-        History->Record(QStringLiteral("Paste"), [this, &pasted] {
-            std::string text = Editor->GetFormula();
-            const int caret = Editor->CaretPos();
-            text.insert(std::size_t(caret), pasted.kept);
-            showFormula({std::move(text), caret + int(pasted.kept.size())});
-        });
+        History->Record(QStringLiteral("Paste"), [this, &pasted] { Editor->ReplaceSelection(pasted.kept); });
+        Editor->Repaint();
     }
     if (pasted.refusedAt)
         showError(QLatin1String(IllegalPaste) + QLatin1Char('\r') + QStringLiteral("Illegal symbol: ") +
                   Shown(pasted.refused) + QStringLiteral(" at position %1").arg(*pasted.refusedAt));
+}
+
+void TZorvaneBox::SelectAll1Click()
+{
+    Editor->SelectAll();
+    Editor->Repaint();
 }
 
 // The editor's operations place the caret only at the end, so the formula

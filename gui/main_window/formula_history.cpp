@@ -6,6 +6,7 @@
 #include <QUndoStack>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -88,20 +89,26 @@ FormulaEdit Difference(const FormulaState &before, const FormulaState &after)
 // first redo, which QUndoStack::push calls, does nothing.
 class FormulaHistory::Step : public QUndoCommand {
 public:
-    Step(FormulaHistory &history, FormulaEdit edit, const QString &name, bool fromKeyboard)
-        : QUndoCommand(name), history_(history), edit_(std::move(edit)),
+    Step(FormulaHistory &history, FormulaEdit edit, const QString &name, bool fromKeyboard,
+         std::optional<FileChange> file)
+        : QUndoCommand(name), history_(history), edit_(std::move(edit)), file_(std::move(file)),
           id_(fromKeyboard ? KeyboardEdits : -1), run_(history.run_)
     {
     }
 
     int id() const override { return id_; }
 
-    void undo() override { history_.apply(edit_.Before(history_.editor_->GetFormula())); }
+    void undo() override
+    {
+        history_.apply(edit_.Before(history_.editor_->GetFormula()),
+                       file_ ? file_->before : history_.file_);
+    }
 
     void redo() override
     {
         if (!std::exchange(pushed_, false))
-            history_.apply(edit_.After(history_.editor_->GetFormula()));
+            history_.apply(edit_.After(history_.editor_->GetFormula()),
+                           file_ ? file_->after : history_.file_);
     }
 
     bool mergeWith(const QUndoCommand *other) override
@@ -113,6 +120,7 @@ public:
 private:
     FormulaHistory &history_;
     FormulaEdit edit_;
+    std::optional<FileChange> file_; // for a step that changed the file
     int id_;
     unsigned run_;
     bool pushed_ = true;
@@ -123,7 +131,8 @@ class FormulaHistory::RecordScope {
 public:
     RecordScope(FormulaHistory &history, const QString &name) : history_(history), name_(name)
     {
-        ++history_.recording_;
+        if (history_.recording_++ == 0)
+            history_.fileBeforeRecord_ = history_.file_;
     }
     ~RecordScope()
     {
@@ -131,7 +140,9 @@ public:
             return;
         const FormulaState now = history_.EditorState();
         ++history_.run_; // a change from the window ends a run of keys
-        history_.push(Difference(history_.current_, now), now.text, name_, false);
+        const FileChange file{history_.fileBeforeRecord_, history_.file_};
+        history_.push(Difference(history_.current_, now), now.text, name_, false,
+                      file.before != file.after ? &file : nullptr);
     }
     RecordScope(const RecordScope &) = delete;
     RecordScope &operator=(const RecordScope &) = delete;
@@ -186,15 +197,18 @@ void FormulaHistory::Restart()
     ++run_;
 }
 
-void FormulaHistory::push(FormulaEdit edit, std::string afterText, const QString &name, bool fromKeyboard)
+void FormulaHistory::push(FormulaEdit edit, std::string afterText, const QString &name, bool fromKeyboard,
+                          const FileChange *file)
 {
     current_ = {std::move(afterText), edit.caretAfter};
-    if (!edit.changesNothing())
-        stack_->push(new Step(*this, std::move(edit), name, fromKeyboard));
+    if (!edit.changesNothing() || file)
+        stack_->push(new Step(*this, std::move(edit), name, fromKeyboard,
+                              file ? std::optional<FileChange>(*file) : std::nullopt));
 }
 
-void FormulaHistory::apply(const FormulaState &state)
+void FormulaHistory::apply(const FormulaState &state, const QString &file)
 {
+    file_ = file;
     {
         const QScopedValueRollback<bool> applying(applying_, true);
         show_(state);

@@ -10,9 +10,15 @@
 // click), when an edit of another kind comes (a deletion after typing), when
 // the window changes the formula, and at every undo or redo. Undo and redo
 // put back the formula and the caret as they were.
+//
+// The history also knows which file the formula is (none for an untitled
+// one). A step that loads a file or starts anew takes the file with it:
+// undone, the file before it is the formula's file again. The stack's clean
+// state marks the formula as last loaded or saved.
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include <functional>
 #include <string>
@@ -50,15 +56,25 @@ public:
     // Forgets every step; the editor's present formula is the new beginning.
     void Restart();
 
+    // The formula's file: its path, or empty for an untitled formula. Set
+    // inside Record, the change of file is part of that step.
+    QString File() const { return file_; }
+    void SetFile(const QString &Path) { file_ = Path; }
+
 private:
     class Step;
     class RecordScope;
+    struct FileChange {
+        QString before;
+        QString after;
+    };
 
     FormulaState EditorState() const;
     // Pushes Edit as a step (none when it changes nothing) and makes the
     // state after it, AfterText with its caret, the current one.
-    void push(FormulaEdit edit, std::string AfterText, const QString &name, bool fromKeyboard);
-    void apply(const FormulaState &state);
+    void push(FormulaEdit edit, std::string AfterText, const QString &name, bool fromKeyboard,
+              const FileChange *file = nullptr);
+    void apply(const FormulaState &state, const QString &file);
     bool busy() const { return recording_ > 0 || applying_; }
 
     TZorvaneText *editor_;
@@ -68,6 +84,9 @@ private:
     FormulaState current_;
     // Counts the breaks between keyboard edits: only steps of one run merge.
     unsigned run_ = 0;
+    QString file_;
+    // The file when the outermost Record began.
+    QString fileBeforeRecord_;
     int recording_ = 0;
     bool applying_ = false;
 };

@@ -6,6 +6,7 @@
 #include "formula_history.h"
 #include "operator_faces.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -92,7 +93,6 @@ TZorvaneBox::TZorvaneBox(const QString &StartFile, QWidget *parent)
          QStringLiteral("zvf")},
       startFile_(StartFile)
 {
-    setWindowTitle(QString::fromLatin1(ApplicationTitle));
     createPanels();
     createOperatorButtons();
     createMenus();
@@ -111,6 +111,14 @@ void TZorvaneBox::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::PaletteChange && SymbolPanel)
         setOperatorGlyphs();
+}
+
+void TZorvaneBox::closeEvent(QCloseEvent *event)
+{
+    if (SaveChangesFirst())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void TZorvaneBox::setVisible(bool visible)
@@ -150,6 +158,7 @@ void TZorvaneBox::createPanels()
     Panel1->setAutoFillBackground(true);
     Scroller = new TUpDown(Panel1);
     Scroller->setObjectName(QStringLiteral("Scroller"));
+    Scroller->setAccessibleName(QStringLiteral("Palette scroller"));
     Scroller->setGeometry(0, 4, 33, 16);
     connect(Scroller, &TUpDown::changingEx, this, &TZorvaneBox::ScrollerChangingEx);
     auto *alphabetCell = new QGridLayout(AlphabetPanel);
@@ -240,10 +249,16 @@ void TZorvaneBox::createEditMenu()
                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &TZorvaneBox::Redo1Click);
     Redo1->setShortcuts({Redo1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     edit1->addSeparator();
+    Cut1 = addCommand(edit1, QStringLiteral("Cut1"), QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X),
+                      &TZorvaneBox::Cut1Click);
+    Cut1->setEnabled(false); // while nothing is selected
     addCommand(edit1, QStringLiteral("Copy1"), QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
                &TZorvaneBox::Copy1Click);
     addCommand(edit1, QStringLiteral("Paste1"), QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V),
                &TZorvaneBox::Paste1Click);
+    edit1->addSeparator();
+    addCommand(edit1, QStringLiteral("SelectAll1"), QStringLiteral("Select &All"),
+               QKeySequence(Qt::CTRL | Qt::Key_A), &TZorvaneBox::SelectAll1Click);
 }
 
 void TZorvaneBox::createCalculateMenu()
@@ -283,15 +298,22 @@ void TZorvaneBox::createEditor()
     Editor->SetFormula(SampleFormula);
 }
 
-// The history begins with the sample formula.
+// The history begins with the sample formula, untitled and unchanged.
 void TZorvaneBox::createHistory()
 {
-    History = new FormulaHistory(Editor, [this](const FormulaState &state) { showFormula(state); }, this);
+    History = new FormulaHistory(Editor, [this](const FormulaState &state) {
+        showFormula(state);
+        showFile();
+    }, this);
     const QUndoStack *stack = History->Stack();
     Undo1->setEnabled(stack->canUndo());
     Redo1->setEnabled(stack->canRedo());
     connect(stack, &QUndoStack::canUndoChanged, Undo1, &QAction::setEnabled);
     connect(stack, &QUndoStack::canRedoChanged, Redo1, &QAction::setEnabled);
+    // Tied to the history, which cuts it before its stack goes (a stack
+    // being destroyed reports itself clean).
+    connect(stack, &QUndoStack::cleanChanged, History, [this] { showFile(); });
+    showFile();
 }
 
 void TZorvaneBox::setOperatorGlyphs()
@@ -363,9 +385,14 @@ void TZorvaneBox::ScrollerChangingEx(bool &, short, TUpDown::Direction Direction
         button->move(button->x() + step, button->y());
 }
 
+// As typed: in place of the selection, if any.
 void TZorvaneBox::insertSymbol(char character)
 {
     History->Record(QStringLiteral("Insert"), [this, character] {
+        if (Editor->HasSelection()) {
+            Editor->ReplaceSelection(std::string(1, character));
+            return;
+        }
         auto symbol = std::make_unique<TZorvaneSymbol>();
         symbol->SetCharacter(character);
         Editor->InsertAtCaret(std::move(symbol));
@@ -396,6 +423,7 @@ void TZorvaneBox::About1Click()
     Dialogs::Current().Message(this, Dialogs::Icon::Information, QStringLiteral("Information"), text);
 }
 
+// The close asks about unsaved changes (closeEvent).
 void TZorvaneBox::Exit1Click()
 {
     close();

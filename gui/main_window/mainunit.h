@@ -2,7 +2,10 @@
 // insertion buttons (the scrollable alphabet palette and the six operators),
 // the menus with the file, edit and calculate commands, and a status bar of
 // five panels: symbols, operators, syntax verdict, caret position and file
-// name. Every change of the formula can be undone and redone.
+// name. Every change of the formula can be undone and redone. The title
+// names the formula's file and marks a formula changed since it was last
+// loaded or saved; nothing that would drop such a change goes on without
+// asking whether to save it.
 #pragma once
 
 #include "dialogs/dialogs.h"
@@ -49,8 +52,10 @@ public:
     void OpenRecentFile(int Index);
     void Undo1Click();
     void Redo1Click();
+    void Cut1Click();
     void Copy1Click();
     void Paste1Click();
+    void SelectAll1Click();
     void AllValues1Click();
     void SpecificSet1Click();
     void CompareWith1Click();
@@ -76,6 +81,8 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    // Asks first when the formula has changes that were not saved.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void createPanels();
@@ -120,7 +127,16 @@ private:
     // Formula files. LoadFormulaFile is false when the file could not be
     // opened or read (the editor then is unchanged).
     bool LoadFormulaFile(const QString &FileName);
-    void showFileName(const QString &path);
+    // Writes the formula to a file chosen in the save dialog, which opens
+    // on the formula's file; false when cancelled or not written.
+    bool saveFormula();
+    // True when the formula may be set aside: it has no unsaved change, or
+    // the user saved it or chose to discard it; false on Cancel.
+    bool SaveChangesFirst();
+    // The name of the formula's file as the file panel and title show it.
+    QString shownFileName() const;
+    // The file panel and the title, after the history's file and clean state.
+    void showFile();
     // Puts Path first in File > Recent Files, or takes it out.
     void rememberFile(const QString &path);
     void forgetFile(const QString &path);
@@ -139,8 +155,10 @@ private:
     FormulaHistory *History = nullptr;
     QAction *Undo1 = nullptr;
     QAction *Redo1 = nullptr;
+    QAction *Cut1 = nullptr;
     QMenu *RecentFiles1 = nullptr;
-    // The entries of Recent Files, Ctrl+1 to Ctrl+8; hidden beyond the list.
+    // The entries of Recent Files, Ctrl+1 to Ctrl+8; those beyond the list
+    // are out of the menu (and so out of a screen reader's reach).
     std::vector<QAction *> RecentActions;
     QStringList recentPaths_;
     Dialogs::FileDialog OD;

@@ -1,5 +1,6 @@
 #include "reading_line.h"
 
+#include "dialogs/dialogs.h"
 #include "editor/zorvanetext.h"
 #include "formula/reading.h"
 #include "mainunit.h"
@@ -82,7 +83,7 @@ void TReadingLine::ShowReading(std::string_view formula)
     const Reading reading = ReadingOf(formula);
     QString warning;
     if (!reading.ok)
-        warning = Latin1(reading.error);
+        warning = Dialogs::DisplayText(Latin1(reading.error)); // the end of the formula in words
     else if (reading.ignoredFrom != 0)
         warning = QStringLiteral("Ignored from position %1").arg(reading.ignoredFrom);
     reading_ = reading.ok && !formula.empty() ? QStringLiteral("Reading: ") + Latin1(reading.text) : QString();

@@ -11,6 +11,7 @@
 #include "formula/valuation.h"
 #include "editor/zorvanetext.h"
 
+#include <QAction>
 #include <QLabel>
 
 #include <algorithm>
@@ -117,7 +118,11 @@ void TZorvaneBox::EditorChange(TZorvaneText *)
     EditorCaretMove(Editor);
 }
 
+// Cut has something to cut while a selection stands; a selection changes
+// only with the caret or the content.
 void TZorvaneBox::EditorCaretMove(TZorvaneText *)
 {
     setPanelText(3, QStringLiteral("Pos: %1").arg(Editor->CaretPos()));
+    if (Cut1)
+        Cut1->setEnabled(Editor->HasSelection());
 }

@@ -12,6 +12,8 @@ TUpDown::TUpDown(QWidget *parent) : QWidget(parent)
     layout->setSpacing(0);
     QToolButton *left = createArrow(Qt::LeftArrow, "LeftArrow");
     QToolButton *right = createArrow(Qt::RightArrow, "RightArrow");
+    left->setAccessibleName(QStringLiteral("Scroll left"));
+    right->setAccessibleName(QStringLiteral("Scroll right"));
     layout->addWidget(left);
     layout->addWidget(right);
     connect(left, &QToolButton::clicked, this, &TUpDown::LeftArrowClick);

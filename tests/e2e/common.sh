@@ -3,9 +3,12 @@
 # E2E_TOOLS is missing; runs the calling script again inside xvfb-run with its
 # arguments; then makes the scratch folder $WORK and a clean-up at exit that
 # ends the processes in $APP and $WM (where set) and removes $WORK.
-# fail MESSAGE ends the script as failed; visible_window TITLE TENTHS gives
-# the first visible window so titled within that time, or nothing; save_as TYPED presses Ctrl+S and
-# types TYPED into the real save dialog; expect_bytes FILE TEXT waits for FILE
+# MAIN_WINDOW is the main window's title as a pattern ("f.zvf* — Zorvane
+# Formula"). fail MESSAGE ends the script as failed; visible_window TITLE
+# TENTHS gives the first visible window so titled within that time, or
+# nothing; save_as TYPED presses Ctrl+S and types TYPED into the real save
+# dialog in place of the name it opens with; answer_save_question TYPED
+# answers "Save changes to ...?" with Save and saves as TYPED; expect_bytes FILE TEXT waits for FILE
 # and fails unless it holds exactly TEXT (a printf format) and the program runs.
 
 for tool in "${E2E_TOOLS[@]}"; do
@@ -29,16 +32,32 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+MAIN_WINDOW='\.zvf\*? .+ Zorvane Formula$'
 
 save_as() {
     xdotool key ctrl+s
+    type_into_save_dialog "$1"
+}
+
+type_into_save_dialog() {
     local dialog
     dialog=$(timeout 20 xdotool search --sync --name '^Save zorvane formula to\.\.\.$' | head -1)
     [ -n "$dialog" ] || fail "no save dialog"
     xdotool windowfocus --sync "$dialog"
     sleep 0.5
+    xdotool key ctrl+a
     xdotool type --delay 20 "$1"
     xdotool key Return
+}
+
+answer_save_question() {
+    local box
+    box=$(visible_window '^Zorvane Formula$' 100)
+    [ -n "$box" ] || fail "no question whether to save"
+    xdotool windowfocus --sync "$box"
+    sleep 0.3
+    xdotool key Return # Save, the default
+    type_into_save_dialog "$1"
 }
 
 expect_bytes() {

@@ -17,8 +17,8 @@ unset QT_QPA_PLATFORM
 "$APP_BINARY" "$WORK/start.zvf" 2>"$WORK/app.log" &
 APP=$!
 
-WID=$(timeout 20 xdotool search --sync --name '^Zorvane Formula$' | head -1)
-[ -n "$WID" ] || fail "no window titled Zorvane Formula"
+WID=$(timeout 20 xdotool search --sync --name "$MAIN_WINDOW" | head -1)
+[ -n "$WID" ] || fail "no main window"
 xdotool windowfocus --sync "$WID"
 sleep 0.5
 # The caret stands after the loaded formula; "#" is not in the alphabet and

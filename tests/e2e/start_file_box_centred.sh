@@ -41,7 +41,7 @@ APP=$!
 BOX=$(visible_window '^Error$' 200)
 [ -n "$BOX" ] || fail "no Error box"
 # The window stands in its place while the box is open.
-WID=$(visible_window '^Zorvane Formula$' 50)
+WID=$(visible_window "$MAIN_WINDOW" 50)
 [ -n "$WID" ] || fail "no main window on the screen while the box is open"
 sleep 0.5
 WINDOW_CENTRE=$(centre "$WID")

@@ -25,8 +25,8 @@ done
 "$APP_BINARY" 2>"$WORK/app.log" &
 APP=$!
 
-WID=$(visible_window '^Zorvane Formula$' 200)
-[ -n "$WID" ] || fail "no window titled Zorvane Formula"
+WID=$(visible_window "$MAIN_WINDOW" 200)
+[ -n "$WID" ] || fail "no main window"
 # Openbox takes a moment to manage the window; ask until it is the active one.
 for _ in $(seq 100); do
     [ "$(xdotool getactivewindow 2>/dev/null)" = "$WID" ] && break

@@ -1,5 +1,7 @@
 // A Dialogs for tests: records every message box, answers file dialogs from a
-// queue (an empty answer is a cancelled dialog) and never opens a window.
+// queue (an empty answer is a cancelled dialog), answers "Save changes to
+// NAME?" with saveAnswer (Discard unless a test says otherwise) and never
+// opens a window.
 #pragma once
 
 #include "dialogs/dialogs.h"
@@ -28,6 +30,11 @@ public:
         messages.append({Icon::Warning, title, text});
         return answerYes;
     }
+    SaveAnswer AskSave(QWidget *, const QString &, const QString &text) override
+    {
+        saveQuestions.append(text);
+        return saveAnswer;
+    }
     QString OpenFileName(QWidget *, const FileDialog &dialog) override
     {
         openDialogs.append(dialog.title);
@@ -41,11 +48,28 @@ public:
         return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
     }
     void Beep() override { ++beeps; }
+    // The path as typed (from fileAnswers) and the type from typeAnswers.
+    SaveChoice SaveFile(QWidget *parent, const FileDialog &dialog) override
+    {
+        return {SaveFileName(parent, dialog), typeAnswers.isEmpty() ? QString() : typeAnswers.takeFirst()};
+    }
+    // Answers from textAnswers; none left is a cancelled dialog.
+    std::optional<QString> AskText(QWidget *, const QString &title, const QString &label) override
+    {
+        textQuestions.append(title + QLatin1Char('|') + label);
+        if (textAnswers.isEmpty()) return std::nullopt;
+        return textAnswers.takeFirst();
+    }
 
     QVector<RecordedMessage> messages;
     QStringList fileAnswers;
     QStringList openDialogs;
     QStringList saveDialogs;
+    QStringList saveQuestions;
+    SaveAnswer saveAnswer = SaveAnswer::Discard;
+    QStringList typeAnswers;
+    QStringList textAnswers;
+    QStringList textQuestions; // "title|label"
     FileDialog lastDialog;
     bool answerYes = true;
     int beeps = 0;

@@ -23,6 +23,11 @@ public:
         events << QStringLiteral("question: ") + text;
         return fake_.AskYesNo(parent, title, text);
     }
+    SaveAnswer AskSave(QWidget *parent, const QString &title, const QString &text) override
+    {
+        events << QStringLiteral("save question: ") + text;
+        return fake_.AskSave(parent, title, text);
+    }
     QString OpenFileName(QWidget *parent, const FileDialog &dialog) override
     {
         return fake_.OpenFileName(parent, dialog);

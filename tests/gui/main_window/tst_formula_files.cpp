@@ -247,6 +247,7 @@ public:
         parentGeometry = parent ? parent->geometry() : QRect();
     }
     bool AskYesNo(QWidget *, const QString &, const QString &) override { return false; }
+    SaveAnswer AskSave(QWidget *, const QString &, const QString &) override { return SaveAnswer::Cancel; }
     QString OpenFileName(QWidget *, const FileDialog &) override { return {}; }
     QString SaveFileName(QWidget *, const FileDialog &) override { return {}; }
     void Beep() override {}

@@ -47,7 +47,7 @@ private:
 void TestMainWindow::startsWithTheSampleFormula()
 {
     auto window = ShownWindow();
-    QCOMPARE(window->windowTitle(), QStringLiteral("Zorvane Formula"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Untitled.zvf \u2014 Zorvane Formula"));
     QCOMPARE(Formula(*window), std::string("a&b=b&a"));
     QCOMPARE(window->EditorControl()->CaretPos(), 7);
     QCOMPARE(Panels(*window), (QStringList{"Symbols: 2", "Operators: 3", "Syntax: ok", "Pos: 7",

@@ -56,7 +56,7 @@ void TestReadingLine::readingOfTheFormula_data()
     QTest::newRow("rest after a closing bracket") << "a&b)c" << "Reading: a&b" << "Ignored from position 4";
     QTest::newRow("rest after a space") << "a b" << "Reading: a" << "Ignored from position 3";
     QTest::newRow("operand missing at the end") << "a&" << "Reading: a&?" << "";
-    QTest::newRow("unclosed bracket") << "((a&b" << "" << QStringLiteral(") expected but ") + QChar(0) + " found at position 6";
+    QTest::newRow("unclosed bracket") << "((a&b" << "" << QStringLiteral(") expected but end of formula found at position 6");
     QTest::newRow("empty") << "" << "" << "";
 }
 

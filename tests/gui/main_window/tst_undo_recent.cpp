@@ -4,7 +4,7 @@
 // limit, Ctrl+1, a vanished file), the buttons' accessible names and the
 // window's keyboard stops.
 #include "folder_fixture.h"
-#include "main_window/simplify_window.h"
+#include "simplify_window/simplify_window.h"
 #include "window_fixture.h"
 
 #include <QClipboard>
@@ -312,7 +312,7 @@ void TestUndoRecent::menusAndShortcuts()
     QStringList edit;
     for (QAction *action : window->findChild<QMenu *>(QStringLiteral("Edit1"))->actions())
         edit << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    QCOMPARE(edit, (QStringList{"&Undo", "&Redo", "-", "&Copy", "&Paste"}));
+    QCOMPARE(edit, (QStringList{"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste", "-", "Select &All"}));
     QCOMPARE(Command(*window, "Redo1")->shortcuts(),
              (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
 
