@@ -153,11 +153,10 @@ private:
     {
         const std::size_t length = WordLength();
         const std::string_view word = text_.substr(at_, length);
-        const bool caseBlind = notation_ == Notation::Words;
-        for (const Symbol &symbol : symbols_) {
-            const bool match = caseBlind ? Lower(word) == symbol.text : word == symbol.text;
-            if (match) return Take(symbol, length);
-        }
+        const std::string lower = notation_ == Notation::Words ? Lower(word) : std::string();
+        const std::string_view seen = notation_ == Notation::Words ? std::string_view(lower) : word;
+        for (const Symbol &symbol : symbols_)
+            if (symbol.text[0] == seen[0] && seen == symbol.text) return Take(symbol, length);
         if (notation_ == Notation::Latex && word.size() > 1 && word[0] == '\\')
             throw Failure{"Unknown command " + Quoted(word) + " at position " + std::to_string(position_)};
         if (NameChar(word[0])) return Take(NameToken(word), length);
