@@ -4,9 +4,9 @@
 // exception, which the command runner shows in the application's error box.
 #include "mainunit.h"
 
-#include "compare_dialog.h"
+#include "compare_window/compare_dialog.h"
 #include "formula_history.h"
-#include "simplify_window.h"
+#include "simplify_window/simplify_window.h"
 #include "table/table_engine.h"
 #include "formula/alphabet.h"
 #include "table_window/combination_box.h"

@@ -27,6 +27,8 @@ LAYERS = [
     "gui/dialogs",
     "gui/editor",
     "gui/table_window",
+    "gui/compare_window",
+    "gui/simplify_window",
     "gui/main_window",
 ]
 PURE = [f for f in LAYERS if not f.startswith("gui/")]

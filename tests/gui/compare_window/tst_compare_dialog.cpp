@@ -4,7 +4,7 @@
 // and the differing row handed to the Specific Set dialog.
 #include "fake_dialogs.h"
 #include "files/formula_file.h"
-#include "main_window/compare_dialog.h"
+#include "compare_window/compare_dialog.h"
 #include "main_window/value_dialog.h"
 #include "window_fixture.h"
 

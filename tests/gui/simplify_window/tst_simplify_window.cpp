@@ -5,8 +5,8 @@
 // product, the PNG and SVG export, the note past six variables, and Cancel
 // or closing during a long search.
 #include "fake_dialogs.h"
-#include "main_window/karnaugh_map.h"
-#include "main_window/simplify_window.h"
+#include "simplify_window/karnaugh_map.h"
+#include "simplify_window/simplify_window.h"
 #include "table/table_engine.h"
 #include "window_fixture.h"
 
