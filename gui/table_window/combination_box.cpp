@@ -2,20 +2,22 @@
 
 #include "csv_file.h"
 #include "dialogs/dialogs.h"
+#include "elided_label.h"
+#include "export_types.h"
+#include "formula/reading.h"
 #include "result_list.h"
 #include "save_progress.h"
 #include "solver_job.h"
+#include "window_texts.h"
 
 #include <QClipboard>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableView>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -31,57 +33,44 @@ constexpr int SavePollMilliseconds = 50;
 constexpr std::uint64_t DirectSaveBytes = std::uint64_t{4} << 20;
 // Copying more rows than this asks first: the clipboard gets tens of megabytes.
 constexpr std::uint64_t CopyWithoutAskingRows = 100000;
-
-const char *const ExportFilter = "Comma-Separated Files|*.csv|Tab-Separated Files|*.tsv|Markdown Files|*.md|"
-                                 "LaTeX Files|*.tex|HTML Files|*.html|JSON Files|*.json|All Files|*.*";
-
-// The format that a file's suffix names; CSV for any other.
-TableFormat FormatOfFile(const QString &path)
-{
-    static const struct {
-        const char *suffix;
-        TableFormat format;
-    } Suffixes[] = {{"tsv", TableFormat::Tsv},   {"tab", TableFormat::Tsv},       {"md", TableFormat::Markdown},
-                    {"markdown", TableFormat::Markdown}, {"tex", TableFormat::Latex}, {"html", TableFormat::Html},
-                    {"htm", TableFormat::Html},  {"json", TableFormat::Json}};
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    for (const auto &entry : Suffixes)
-        if (suffix == QLatin1String(entry.suffix)) return entry.format;
-    return TableFormat::Csv;
-}
+// More text than this (tab-separated and HTML together) is not copied.
+constexpr std::uint64_t CopyMostBytes = 100000000;
 
 QString Latin1(const std::string &text)
 {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// What the solver layer found out about the whole table: "Tautology",
-// "Contradiction", or "True in K of N rows" (K "unknown" when it could not
-// be counted).
-QString VerdictText(const Solve::Verdict &verdict)
-{
-    if (!verdict.firstFalse) return QStringLiteral("Tautology");
-    if (!verdict.firstTrue) return QStringLiteral("Contradiction");
-    const QString count = verdict.trueRows ? QString::number(*verdict.trueRows) : QStringLiteral("unknown");
-    return QStringLiteral("True in %1 of %2 rows").arg(count).arg(verdict.rows);
-}
-
 // "Rows done: D of T (2^n) rows" while the table grows, followed by the
 // verdict once the solver layer has it; when the table is complete, whether
-// the formula is a tautology, a contradiction, or true in K rows.
+// the formula is a tautology, a contradiction, or true in K rows. Then the
+// first false row with its values, where some rows are true.
 QString ProgressText(const TableEngine &engine, std::uint64_t done, const TCalculatorThread &thread,
                      const std::optional<Solve::Verdict> &verdict)
 {
-    const QString of = QStringLiteral("%1 (2^%2) rows").arg(engine.RowCount()).arg(engine.VariableCount());
+    const QString of = QStringLiteral("%1 (2^%2) rows").arg(Grouped(engine.RowCount())).arg(engine.VariableCount());
     if (thread.Finished() && !thread.Failure().empty())
-        return QStringLiteral("Stopped after %1 rows: %2").arg(done).arg(QString::fromStdString(thread.Failure()));
+        return QStringLiteral("Stopped after %1 rows: %2").arg(Grouped(done), Dialogs::DisplayText(Latin1(thread.Failure())));
+    QString text;
     if (!thread.Finished() || done < engine.RowCount()) {
-        const QString rows = QStringLiteral("Rows done: %1 of %2").arg(done).arg(of);
-        return verdict ? rows + QStringLiteral(". ") + VerdictText(*verdict) : rows;
+        text = QStringLiteral("Rows done: %1 of %2").arg(Grouped(done), of);
+        if (verdict) text += QStringLiteral(". ") + VerdictText(*verdict);
+    } else if (thread.TrueRows() == done) {
+        text = QStringLiteral("Tautology: true in all ") + of;
+    } else if (thread.TrueRows() == 0) {
+        text = QStringLiteral("Contradiction: false in all ") + of;
+    } else {
+        text = QStringLiteral("True in %1 of %2").arg(Grouped(thread.TrueRows()), of);
     }
-    if (thread.TrueRows() == done) return QStringLiteral("Tautology: true in all ") + of;
-    if (thread.TrueRows() == 0) return QStringLiteral("Contradiction: false in all ") + of;
-    return QStringLiteral("True in %1 of %2").arg(thread.TrueRows()).arg(of);
+    if (verdict && verdict->firstFalse && verdict->firstTrue)
+        text += QStringLiteral(". First false row: ") + RowText(engine, *verdict->firstFalse);
+    return text;
+}
+
+// The warning colour, readable on the window's background, light or dark.
+QColor WarningColor(const QPalette &palette)
+{
+    return palette.color(QPalette::Window).lightness() < 128 ? QColor(255, 138, 128) : QColor(176, 0, 0);
 }
 
 } // namespace
@@ -96,6 +85,7 @@ TCombinationBox::TCombinationBox(QWidget *parent) : QDialog(parent)
     createMenus();
     createResultList();
     createProgress();
+    createReadNote();
     createPollTimer();
 }
 
@@ -105,22 +95,31 @@ void TCombinationBox::createMenus()
 {
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    MainMenu1->setAccessibleName(QStringLiteral("Commands"));
     Save1_ = MainMenu1->addAction(QStringLiteral("&Save"));
     Save1_->setObjectName(QStringLiteral("Save1"));
     Export1_ = MainMenu1->addAction(QStringLiteral("&Export"));
     Export1_->setObjectName(QStringLiteral("Export1"));
-    Copy1_ = MainMenu1->addAction(QStringLiteral("C&opy"));
+    Copy1_ = MainMenu1->addAction(QStringLiteral("C&opy All Rows"));
     Copy1_->setObjectName(QStringLiteral("Copy1"));
     Copy1_->setShortcut(QKeySequence::Copy);
     Steps1_ = MainMenu1->addAction(QStringLiteral("S&teps"));
     Steps1_->setObjectName(QStringLiteral("Steps1"));
     Steps1_->setCheckable(true);
+    GoToRow1_ = MainMenu1->addAction(QStringLiteral("&Go to Row..."));
+    GoToRow1_->setObjectName(QStringLiteral("GoToRow1"));
+    GoToRow1_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     Close1_ = MainMenu1->addAction(QStringLiteral("&Close"));
     Close1_->setObjectName(QStringLiteral("Close1"));
+    SelectAll1_ = new QAction(QStringLiteral("Select All"), this); // a key only, wherever the focus is
+    SelectAll1_->setObjectName(QStringLiteral("SelectAll1"));
+    SelectAll1_->setShortcut(QKeySequence::SelectAll);
+    addAction(SelectAll1_);
     connect(Save1_, &QAction::triggered, this, &TCombinationBox::Save1Click);
     connect(Export1_, &QAction::triggered, this, &TCombinationBox::Export1Click);
     connect(Copy1_, &QAction::triggered, this, &TCombinationBox::Copy1Click);
     connect(Steps1_, &QAction::toggled, this, &TCombinationBox::Steps1Click);
+    connect(GoToRow1_, &QAction::triggered, this, &TCombinationBox::GoToRow1Click);
     connect(Close1_, &QAction::triggered, this, &TCombinationBox::Close1Click);
 }
 
@@ -133,24 +132,42 @@ void TCombinationBox::createResultList()
     layout->setSpacing(0);
     layout->setMenuBar(MainMenu1);
     layout->addWidget(ResultList_);
+    connect(ResultList_, &ResultListView::selectionChanged, this, &TCombinationBox::UpdateCopy1);
+    connect(SelectAll1_, &QAction::triggered, ResultList_, &ResultListView::SelectAll);
 }
 
-// The progress line, and beside it the button that shows the first false row.
+// The progress line, and beside it the button that shows the first false
+// row; the line takes the width the window has and no more.
 void TCombinationBox::createProgress()
 {
     auto *line = new QHBoxLayout;
     line->setContentsMargins(0, 0, 4, 0);
-    Progress = new QLabel(this);
+    Progress = new ElidedLabel(this);
     Progress->setObjectName(QStringLiteral("Progress"));
     Progress->setContentsMargins(4, 2, 4, 2);
     line->addWidget(Progress, 1);
-    FirstFalseBtn_ = new QPushButton(QStringLiteral("Go to the first false row"), this);
+    FirstFalseBtn_ = new QPushButton(QStringLiteral("Go to the &first false row"), this);
     FirstFalseBtn_->setObjectName(QStringLiteral("FirstFalseBtn"));
     FirstFalseBtn_->setEnabled(false);
     FirstFalseBtn_->setAutoDefault(false);
     connect(FirstFalseBtn_, &QPushButton::clicked, this, &TCombinationBox::FirstFalseBtnClick);
     line->addWidget(FirstFalseBtn_);
     static_cast<QVBoxLayout *>(layout())->addLayout(line);
+    setTabOrder(ResultList_->Table(), FirstFalseBtn_);
+}
+
+// Under the verdict, in the reading line's words, when the evaluator
+// ignores a rest of the formula: the verdict is about what is read.
+void TCombinationBox::createReadNote()
+{
+    ReadNote = new ElidedLabel(this);
+    ReadNote->setObjectName(QStringLiteral("ReadNote"));
+    ReadNote->setContentsMargins(4, 0, 4, 2);
+    QPalette warning = ReadNote->palette();
+    warning.setColor(QPalette::WindowText, WarningColor(warning));
+    ReadNote->setPalette(warning);
+    ReadNote->hide();
+    layout()->addWidget(ReadNote);
 }
 
 void TCombinationBox::createPollTimer()
@@ -176,13 +193,6 @@ void TCombinationBox::showEvent(QShowEvent *event)
     if (!event->spontaneous()) FormShow(); // not when restored from the task bar
 }
 
-// A window without a cancel button: Escape does not close it.
-void TCombinationBox::keyPressEvent(QKeyEvent *event)
-{
-    if (event->matches(QKeySequence::Cancel)) return;
-    QDialog::keyPressEvent(event);
-}
-
 void TCombinationBox::done(int result)
 {
     FormClose();
@@ -198,18 +208,21 @@ void TCombinationBox::Close1Click()
 void TCombinationBox::FormShow()
 {
     FormClose();
-    Progress->clear();
+    Progress->ShowText({});
+    ShowReadNote();
     TrueRowsShown = 0;
     if (Formula.empty()) {
         ResultList_->Reset(nullptr);
+        GoToRow1_->setEnabled(false);
         return;
     }
     auto engine = std::make_shared<const TableEngine>(Formula, VariableList);
     ResultList_->Reset(engine);
     Steps1Click();
+    GoToRow1_->setEnabled(engine->Ok() && !VariableList.empty());
     if (VariableList.empty()) return;
     if (!engine->Ok()) {
-        Progress->setText(QStringLiteral("Evaluation failed: ") + Latin1(engine->Error()));
+        Progress->ShowText(QStringLiteral("Evaluation failed: ") + Dialogs::DisplayText(Latin1(engine->Error())));
         return;
     }
     Thread_ = std::make_unique<TCalculatorThread>(engine);
@@ -227,25 +240,56 @@ void TCombinationBox::StartJudging(const std::shared_ptr<const TableEngine> &eng
     });
 }
 
+// The first false row can be shown as soon as the verdict names it.
 void TCombinationBox::ShowVerdict(const Solve::Verdict &verdict)
 {
     Verdict_ = verdict;
-    UpdateFirstFalseBtn();
+    FirstFalseBtn_->setEnabled(Verdict_->firstFalse.has_value());
     if (Thread_) ShowProgress();
-}
-
-// Enabled once the first false row is among the rows the list holds.
-void TCombinationBox::UpdateFirstFalseBtn()
-{
-    FirstFalseBtn_->setEnabled(Verdict_ && Verdict_->firstFalse
-                               && *Verdict_->firstFalse < ResultList_->Model()->ComputedRows());
 }
 
 void TCombinationBox::FirstFalseBtnClick()
 {
     if (!Verdict_ || !Verdict_->firstFalse) return;
     ResultList_->GoToRow(*Verdict_->firstFalse);
-    ResultList_->setFocus();
+    ResultList_->Table()->setFocus();
+}
+
+// Asks for a row number, 1 to the table's last, and shows that row.
+void TCombinationBox::GoToRow1Click()
+{
+    const std::shared_ptr<const TableEngine> &engine = ResultList_->Model()->Engine();
+    if (!engine || !engine->Ok() || engine->VariableCount() == 0) return;
+    const QString title = QStringLiteral("Go to Row");
+    const std::optional<QString> typed = Dialogs::Current().AskText(
+        this, title, QStringLiteral("Row number (1 to %1):").arg(Grouped(engine->RowCount())));
+    if (!typed) return;
+    const std::optional<std::uint64_t> row = RowOfNumber(*typed, engine->RowCount());
+    if (!row) {
+        Dialogs::Current().Message(this, Dialogs::Icon::Error, title,
+                                   QStringLiteral("\"%1\" is not a row number: the rows are numbered 1 to %2.")
+                                       .arg(typed->trimmed(), Grouped(engine->RowCount())));
+        return;
+    }
+    ResultList_->GoToRow(*row);
+    ResultList_->Table()->setFocus();
+}
+
+// Copy says what it copies: the selected rows, or every row.
+void TCombinationBox::UpdateCopy1()
+{
+    const std::optional<RowSpan> selection = ResultList_->Selection();
+    if (!selection) Copy1_->setText(QStringLiteral("C&opy All Rows"));
+    else if (selection->count == 1) Copy1_->setText(QStringLiteral("C&opy Selected Row"));
+    else Copy1_->setText(QStringLiteral("C&opy %1 Selected Rows").arg(Grouped(selection->count)));
+}
+
+// The note shows only while the evaluator ignores a rest of the formula.
+void TCombinationBox::ShowReadNote()
+{
+    const QString note = Latin1(OnlyReadNote(ReadingOf(Formula)));
+    ReadNote->ShowText(note);
+    ReadNote->setVisible(!note.isEmpty());
 }
 
 // Nothing is appended once a close begins; the thread stops within its
@@ -266,14 +310,13 @@ void TCombinationBox::PollThread()
     const CalculatorProgress progress = Thread_->Progress();
     ResultList_->SetComputedRows(progress.rowsDone);
     TrueRowsShown = progress.trueRows;
-    UpdateFirstFalseBtn();
     ShowProgress();
     if (finished) PollTimer->stop();
 }
 
 void TCombinationBox::ShowProgress()
 {
-    Progress->setText(
+    Progress->ShowText(
         ProgressText(*ResultList_->Model()->Engine(), ResultList_->Model()->ComputedRows(), *Thread_, Verdict_));
 }
 
@@ -302,14 +345,16 @@ void TCombinationBox::Save1Click()
         ShowWriteError(path);
 }
 
-// As Save, in the format of the file's suffix: csv, tsv, md, tex, html or
-// json (a name typed without one gets ".csv").
+// As Save, in the format of the file's suffix when it names one (csv, tsv,
+// md, tex, html, json), else in the file type chosen in the dialog, whose
+// suffix the name then gets (".csv" under "All Files" for a name without one).
 void TCombinationBox::Export1Click()
 {
     if (SaveJob) return;
-    const QString path = Dialogs::Current().SaveFileName(
-        this, {QStringLiteral("Export Result As..."), QLatin1String(ExportFilter), QStringLiteral("csv")});
-    if (path.isEmpty()) return;
+    const Dialogs::FileDialog dialog = ExportDialog();
+    const Dialogs::SaveChoice choice = Dialogs::Current().SaveFile(this, dialog);
+    if (choice.path.isEmpty()) return;
+    const QString path = Dialogs::NameForType(choice.path, dialog, choice.type);
     PollThread();
     SaveAs(path, FormatOfFile(path));
 }
@@ -344,22 +389,29 @@ std::uint64_t TCombinationBox::FileSize(const QString &path, TableFormat format,
     return TableFileSize(format, content, rows, TrueRowsShown, TrueStepCells(content, rows));
 }
 
-// The selected row, or every computed row (asking first when they are
-// many), as tab-separated text and as an HTML table.
+// The selected rows, or every row the list holds, as tab-separated text and
+// as an HTML table; asking first when they are many, and refusing when the
+// text would outgrow what a clipboard should hold.
 void TCombinationBox::Copy1Click()
 {
     PollThread();
-    const ResultModel &model = *ResultList_->Model();
-    std::uint64_t first = 0, count = model.ComputedRows();
-    if (const std::optional<std::uint64_t> selected = ResultList_->SelectedRow()) {
-        first = *selected;
-        count = 1;
-    } else if (count > CopyWithoutAskingRows
-               && !Dialogs::Current().AskYesNo(this, QStringLiteral("Copy"),
-                                               QStringLiteral("Copy all %1 rows to the clipboard?").arg(count))) {
+    const std::optional<RowSpan> selection = ResultList_->Selection();
+    const auto [first, count] = selection.value_or(RowSpan{0, ResultList_->Model()->ShownRows()});
+    const TableContent content = Content();
+    const std::uint64_t size = TableTextSize(TableFormat::Tsv, content.columns, count, 0, 0)
+                               + TableTextSize(TableFormat::Html, content.columns, count, 0, 0);
+    const QString title = QStringLiteral("Copy");
+    if (size > CopyMostBytes) {
+        Dialogs::Current().Message(this, Dialogs::Icon::Error, title,
+                                   QStringLiteral("These %1 rows would take up to %2 of text; Copy takes at most %3."
+                                                  "\rSelect fewer rows, or use Export.")
+                                       .arg(Grouped(count), SizeText(size), SizeText(CopyMostBytes)));
         return;
     }
-    const TableContent content = Content();
+    const QString question = selection ? QStringLiteral("Copy the %1 selected rows to the clipboard?")
+                                       : QStringLiteral("Copy all %1 rows to the clipboard?");
+    if (count > CopyWithoutAskingRows && !Dialogs::Current().AskYesNo(this, title, question.arg(Grouped(count))))
+        return;
     auto data = std::make_unique<QMimeData>();
     data->setText(Latin1(TableText(TableFormat::Tsv, content, first, count)));
     data->setHtml(Latin1(TableText(TableFormat::Html, content, first, count)));
@@ -380,7 +432,7 @@ bool TCombinationBox::CheckRoom(const QString &path, std::uint64_t size)
 {
     const std::optional<std::uint64_t> room = RoomForFile(path);
     if (!room || size <= *room) return true;
-    ShowWriteError(path, QStringLiteral("The file needs %1 bytes, but only %2 bytes are free.").arg(size).arg(*room));
+    ShowWriteError(path, QStringLiteral("The file needs %1, but only %2 are free.").arg(SizeText(size), SizeText(*room)));
     return false;
 }
 

@@ -1,12 +1,16 @@
 // The All Combinations window: shows the truth table of the formula that the
 // All Values command hands over, computed by a calculator thread while the
 // rows appear, with a progress line below that also gives the solver layer's
-// verdict as soon as it has one, and a button to the first false row. Steps
-// shows a column per subformula; Save writes the rows as CSV (with the step
-// columns while they are shown), Export in a table format that the file's
-// suffix picks, a large table on a worker thread behind a progress window;
-// Copy puts the selected row, or every computed row, on the clipboard as
-// tab-separated text and as an HTML table.
+// verdict as soon as it has one, the first false row with its values, and a
+// button that shows that row at once, reached or not; under it, when the
+// evaluator leaves a rest of the formula unread, a note that says so. Go to
+// Row (Ctrl+G) shows any row. Steps shows a column per subformula after the
+// variables; Save writes the computed rows as CSV (with the step columns
+// while they are shown), Export in the table format of the file's suffix or
+// of the chosen file type, a large table on a worker thread behind a
+// progress window; Copy puts the selected rows (Ctrl+A selects every row),
+// or every row, on the clipboard as tab-separated text and as an HTML table.
+// Escape closes the window.
 #pragma once
 
 #include "calculator_thread.h"
@@ -21,7 +25,7 @@
 #include <string>
 
 class QAction;
-class QLabel;
+class ElidedLabel;
 class QMenuBar;
 class QPushButton;
 class SolverJob;
@@ -52,6 +56,8 @@ public:
     QAction *Export1() const { return Export1_; }
     QAction *Copy1() const { return Copy1_; }
     QAction *Steps1() const { return Steps1_; }
+    QAction *GoToRow1() const { return GoToRow1_; }
+    QAction *SelectAll1() const { return SelectAll1_; }
     // The calculator thread, or null when none runs or none is kept.
     const TCalculatorThread *Thread() const { return Thread_.get(); }
     // The progress window of a save that runs on the worker, or null.
@@ -68,15 +74,16 @@ public:
     void Steps1Click();
     void Close1Click();
     void FirstFalseBtnClick();
+    void GoToRow1Click();
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void createMenus();
     void createResultList();
     void createProgress();
+    void createReadNote();
     void createPollTimer();
     void FormShow();
     void FormClose();
@@ -84,7 +91,8 @@ private:
     void ShowProgress();
     void StartJudging(const std::shared_ptr<const TableEngine> &engine);
     void ShowVerdict(const Solve::Verdict &verdict);
-    void UpdateFirstFalseBtn();
+    void UpdateCopy1();
+    void ShowReadNote();
     bool CheckRoom(const QString &path, std::uint64_t size);
     void SaveAs(const QString &path, TableFormat format);
     TableContent Content() const;
@@ -99,9 +107,12 @@ private:
     QAction *Export1_ = nullptr;
     QAction *Copy1_ = nullptr;
     QAction *Steps1_ = nullptr;
+    QAction *GoToRow1_ = nullptr;
     QAction *Close1_ = nullptr;
+    QAction *SelectAll1_ = nullptr;
     ResultListView *ResultList_ = nullptr;
-    QLabel *Progress = nullptr;
+    ElidedLabel *Progress = nullptr;
+    ElidedLabel *ReadNote = nullptr;
     QPushButton *FirstFalseBtn_ = nullptr;
     QTimer *PollTimer = nullptr;
     QTimer *SaveTimer = nullptr;

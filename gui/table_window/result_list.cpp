@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -50,6 +51,8 @@ void ResultListView::createTable()
     table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // the page always fits
     table_->setShowGrid(false);
     table_->setWordWrap(false);
+    table_->setTabKeyNavigation(false); // Tab goes on to the window's buttons
+    table_->setAccessibleName(QStringLiteral("Truth table"));
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 4);
@@ -67,6 +70,7 @@ void ResultListView::createScroller()
     scroller_ = new QScrollBar(Qt::Vertical, this);
     scroller_->setObjectName(QStringLiteral("RowScroller"));
     scroller_->setSingleStep(1);
+    scroller_->setAccessibleName(QStringLiteral("Rows of the table"));
     scroller_->hide();
     connect(scroller_, &QAbstractSlider::actionTriggered, this, &ResultListView::ScrollerAction);
 }
@@ -74,24 +78,25 @@ void ResultListView::createScroller()
 void ResultListView::Reset(std::shared_ptr<const TableEngine> engine)
 {
     model_->Reset(std::move(engine));
-    currentRow_ = selectedRow_ = std::nullopt;
+    currentRow_ = anchor_ = selectEnd_ = std::nullopt;
     currentColumn_ = 0;
     table_->setColumnWidth(0, ValueColumnWidth);
     for (int c = 1; c < model_->columnCount(); ++c) table_->setColumnWidth(c, VariableColumnWidth);
     UpdatePageRows();
     UpdateScroller();
+    emit selectionChanged();
 }
 
 void ResultListView::SetStepColumns(std::vector<StepColumn> columns)
 {
     model_->SetStepColumns(std::move(columns));
     const QFontMetrics metrics = table_->horizontalHeader()->fontMetrics();
-    const int steps = static_cast<int>(model_->StepColumns().size());
+    const int variables = model_->Engine() ? model_->Engine()->VariableCount() : 0;
     for (int c = 1; c < model_->columnCount(); ++c) {
         const QString title = model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        table_->setColumnWidth(c, c > steps ? VariableColumnWidth
-                                            : std::clamp(metrics.horizontalAdvance(title) + 12, VariableColumnWidth,
-                                                         WidestStepColumn));
+        table_->setColumnWidth(c, c <= variables ? VariableColumnWidth
+                                                 : std::clamp(metrics.horizontalAdvance(title) + 12,
+                                                              VariableColumnWidth, WidestStepColumn));
     }
     ShowMarks();
 }
@@ -104,8 +109,45 @@ void ResultListView::SetComputedRows(std::uint64_t count)
 
 void ResultListView::GoToRow(std::uint64_t row)
 {
-    if (row >= model_->ComputedRows()) return;
-    currentRow_ = selectedRow_ = row;
+    model_->ShowRowsTo(row);
+    if (row >= model_->ShownRows()) return;
+    Select(row, row);
+}
+
+void ResultListView::ExtendTo(std::uint64_t row)
+{
+    if (row >= model_->ShownRows()) return;
+    Select(anchor_.value_or(currentRow_.value_or(row)), row);
+}
+
+void ResultListView::SelectAll()
+{
+    if (model_->ShownRows() == 0) return;
+    anchor_ = 0;
+    selectEnd_ = model_->ShownRows() - 1;
+    ShowMarks();
+    emit selectionChanged();
+}
+
+std::optional<RowSpan> ResultListView::Selection() const
+{
+    if (!anchor_ || !selectEnd_) return std::nullopt;
+    const auto [low, high] = std::minmax(*anchor_, *selectEnd_);
+    return RowSpan{low, high - low + 1};
+}
+
+// ROW becomes current and the rows from ANCHOR to it the selection.
+void ResultListView::Select(std::uint64_t anchor, std::uint64_t row)
+{
+    currentRow_ = selectEnd_ = row;
+    anchor_ = anchor;
+    ShowRow(row);
+    emit selectionChanged();
+}
+
+// Scrolls as little as brings ROW onto the page, and marks the page.
+void ResultListView::ShowRow(std::uint64_t row)
+{
     const std::uint64_t first = model_->FirstRow();
     const auto page = static_cast<std::uint64_t>(model_->PageRows());
     if (row < first) ScrollTo(row);
@@ -114,18 +156,23 @@ void ResultListView::GoToRow(std::uint64_t row)
 }
 
 // Puts the view's current index and selection on the model rows that now show
-// the current and the selected table row, or clears them where the page holds
-// neither. At most one row each: the cost does not grow with the page.
+// the current table row and the selected ones, or clears them where the page
+// holds none. One range at most: the cost does not grow with the selection.
 void ResultListView::ShowMarks()
 {
     const QScopedValueRollback guard(showingMarks_, true);
     QItemSelectionModel *marks = table_->selectionModel();
     const std::optional<int> current = currentRow_ ? model_->PageRow(*currentRow_) : std::nullopt;
-    const std::optional<int> selected = selectedRow_ ? model_->PageRow(*selectedRow_) : std::nullopt;
     marks->setCurrentIndex(current ? model_->index(*current, currentColumn_) : QModelIndex(),
                            QItemSelectionModel::NoUpdate);
-    if (selected)
-        marks->select(model_->index(*selected, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const std::optional<RowSpan> selection = Selection();
+    const std::uint64_t first = model_->FirstRow(), pageEnd = first + static_cast<std::uint64_t>(model_->rowCount());
+    const std::uint64_t from = selection ? std::max(selection->first, first) : 0;
+    const std::uint64_t to = selection ? std::min(selection->first + selection->count, pageEnd) : 0;
+    if (from < to && model_->columnCount() > 0)
+        marks->select(QItemSelection(model_->index(static_cast<int>(from - first), 0),
+                                     model_->index(static_cast<int>(to - 1 - first), model_->columnCount() - 1)),
+                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     else
         marks->clearSelection();
 }
@@ -138,12 +185,14 @@ void ResultListView::CurrentChanged(const QModelIndex &current)
     if (current.isValid()) currentColumn_ = current.column();
 }
 
-// The user changed the selection: one whole row at most.
+// The user changed the selection in the view: one whole row at most.
 void ResultListView::SelectionChanged()
 {
     if (showingMarks_) return;
     const QItemSelection selection = table_->selectionModel()->selection();
-    selectedRow_ = selection.isEmpty() ? std::nullopt : std::optional(model_->TableRow(selection.first().top()));
+    anchor_ = selectEnd_ =
+        selection.isEmpty() ? std::nullopt : std::optional(model_->TableRow(selection.first().top()));
+    emit selectionChanged();
 }
 
 // A view that gains focus without a current index makes the first row on
@@ -229,6 +278,8 @@ bool ResultListView::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == table_->viewport() && event->type() == QEvent::Wheel) {
         Wheel(static_cast<const QWheelEvent &>(*event));
         return true;
+    } else if (watched == table_->viewport() && event->type() == QEvent::MouseButtonPress) {
+        return ShiftClick(static_cast<const QMouseEvent &>(*event));
     } else if (watched == table_ && event->type() == QEvent::KeyPress) {
         return NavigationKey(static_cast<const QKeyEvent &>(*event));
     } else if (watched == table_ && event->type() == QEvent::FocusIn) {
@@ -247,21 +298,41 @@ void ResultListView::Wheel(const QWheelEvent &event)
     else if (rows < 0) ScrollTo(first + static_cast<std::uint64_t>(-rows));
 }
 
+// A click with Shift selects from the anchor to the row clicked.
+bool ResultListView::ShiftClick(const QMouseEvent &event)
+{
+    if (event.button() != Qt::LeftButton || !(event.modifiers() & Qt::ShiftModifier)) return false;
+    const int row = table_->rowAt(event.position().toPoint().y());
+    if (row < 0) return false;
+    table_->setFocus(Qt::MouseFocusReason);
+    ExtendTo(model_->TableRow(row));
+    return true;
+}
+
 // Up, Down, Page Up, Page Down, Home and End move the current row over the
-// whole table; other keys are the view's.
+// whole table, with Shift extending the selection; Ctrl+A selects every row;
+// other keys are the view's.
 bool ResultListView::NavigationKey(const QKeyEvent &event)
 {
-    if (model_->ComputedRows() == 0) return false;
-    const std::uint64_t last = model_->ComputedRows() - 1;
+    if (model_->ShownRows() == 0) return false;
+    if (event.matches(QKeySequence::SelectAll)) {
+        SelectAll();
+        return true;
+    }
+    const std::uint64_t last = model_->ShownRows() - 1;
     const auto page = static_cast<std::uint64_t>(model_->PageRows());
     const std::uint64_t row = currentRow_.value_or(model_->FirstRow());
+    std::uint64_t to = 0;
     switch (event.key()) {
-    case Qt::Key_Up: GoToRow(row - std::min<std::uint64_t>(row, 1)); return true;
-    case Qt::Key_Down: GoToRow(std::min(row + 1, last)); return true;
-    case Qt::Key_PageUp: GoToRow(row - std::min(row, page)); return true;
-    case Qt::Key_PageDown: GoToRow(std::min(row + page, last)); return true;
-    case Qt::Key_Home: GoToRow(0); return true;
-    case Qt::Key_End: GoToRow(last); return true;
+    case Qt::Key_Up: to = row - std::min<std::uint64_t>(row, 1); break;
+    case Qt::Key_Down: to = std::min(row + 1, last); break;
+    case Qt::Key_PageUp: to = row - std::min(row, page); break;
+    case Qt::Key_PageDown: to = std::min(row + page, last); break;
+    case Qt::Key_Home: to = 0; break;
+    case Qt::Key_End: to = last; break;
     default: return false;
     }
+    if (event.modifiers() & Qt::ShiftModifier) ExtendTo(to);
+    else GoToRow(to);
+    return true;
 }

@@ -1,8 +1,10 @@
 // The table part of the All Combinations window: a read-only table view over
 // a page of a ResultModel, rows selected whole, and a scroller of its own that
 // moves the page's 64-bit first row over the whole table. The wheel and the
-// navigation keys walk the whole table too. The list keeps the selected and
-// the current row as table rows, and marks them on whatever page holds them.
+// navigation keys walk the whole table too. The list keeps the current row
+// and the selection (one run of rows: a click, Shift with a click or a
+// navigation key, Ctrl+A) as table rows, and marks them on whatever page
+// holds them. Tab leaves the list.
 #pragma once
 
 #include "result_model.h"
@@ -14,9 +16,17 @@
 #include <optional>
 
 class QKeyEvent;
+class QMouseEvent;
 class QScrollBar;
 class QTableView;
 class QWheelEvent;
+
+// A run of table rows.
+struct RowSpan {
+    std::uint64_t first = 0;
+    std::uint64_t count = 0;
+    bool operator==(const RowSpan &) const = default;
+};
 
 class ResultListView : public QWidget {
     Q_OBJECT
@@ -32,14 +42,22 @@ public:
     // A new table without rows: "Value" 70 pixels, each variable 40 pixels.
     void Reset(std::shared_ptr<const TableEngine> engine);
     void SetComputedRows(std::uint64_t count);
-    // Shows the step columns after "Value", each as wide as its title (up
-    // to a limit), or none.
+    // Shows the step columns after the variables, each as wide as its title
+    // (up to a limit), or none.
     void SetStepColumns(std::vector<StepColumn> columns);
-    // Brings a computed row into view and makes it the current and selected row.
+    // Brings any row of the table into view, computed yet or not, and makes
+    // it the current and the only selected row.
     void GoToRow(std::uint64_t row);
-    // The current and the selected table row, also while off the page.
+    // Makes ROW current and selects the rows from the selection's anchor to it.
+    void ExtendTo(std::uint64_t row);
+    // Selects every row the table holds.
+    void SelectAll();
+    // The current table row and the selected rows, also while off the page.
     std::optional<std::uint64_t> CurrentRow() const { return currentRow_; }
-    std::optional<std::uint64_t> SelectedRow() const { return selectedRow_; }
+    std::optional<RowSpan> Selection() const;
+
+signals:
+    void selectionChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -54,6 +72,9 @@ private:
     void ShowMarks();
     void CurrentChanged(const QModelIndex &current);
     void SelectionChanged();
+    void Select(std::uint64_t anchor, std::uint64_t row);
+    void ShowRow(std::uint64_t row);
+    bool ShiftClick(const QMouseEvent &event);
     void KeepCurrentOnFocus();
     bool NavigationKey(const QKeyEvent &event);
     void Wheel(const QWheelEvent &event);
@@ -65,7 +86,8 @@ private:
     QScrollBar *scroller_ = nullptr;
     int wheelRemainder_ = 0;
     std::optional<std::uint64_t> currentRow_;
-    std::optional<std::uint64_t> selectedRow_;
+    std::optional<std::uint64_t> anchor_;  // the selection runs from here
+    std::optional<std::uint64_t> selectEnd_; // to here (either side)
     int currentColumn_ = 0;
     bool showingMarks_ = false; // the view's marks change for the page, not the user
 };

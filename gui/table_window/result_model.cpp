@@ -20,7 +20,7 @@ void ResultModel::Reset(std::shared_ptr<const TableEngine> engine)
 {
     beginResetModel();
     engine_ = std::move(engine);
-    computed_ = first_ = 0;
+    computed_ = reached_ = first_ = 0;
     cacheRows_ = stepCacheRows_ = 0;
     stepColumns_.clear();
     steps_.clear();
@@ -30,14 +30,15 @@ void ResultModel::Reset(std::shared_ptr<const TableEngine> engine)
 void ResultModel::SetStepColumns(std::vector<StepColumn> columns)
 {
     if (!engine_ || (columns.empty() && stepColumns_.empty())) return;
+    const int firstStep = engine_->VariableCount() + 1;
     if (!stepColumns_.empty()) {
-        beginRemoveColumns({}, 1, static_cast<int>(stepColumns_.size()));
+        beginRemoveColumns({}, firstStep, firstStep + static_cast<int>(stepColumns_.size()) - 1);
         stepColumns_.clear();
         steps_.clear();
         endRemoveColumns();
     }
     if (columns.empty()) return;
-    beginInsertColumns({}, 1, static_cast<int>(columns.size()));
+    beginInsertColumns({}, firstStep, firstStep + static_cast<int>(columns.size()) - 1);
     stepColumns_ = std::move(columns);
     for (const StepColumn &column : stepColumns_) steps_.push_back(column.step);
     stepCacheRows_ = 0;
@@ -47,22 +48,29 @@ void ResultModel::SetStepColumns(std::vector<StepColumn> columns)
 
 void ResultModel::SetComputedRows(std::uint64_t count)
 {
-    if (count > computed_) ResizePage(count, pageRows_);
+    if (count > computed_) Resize(count, reached_, pageRows_);
+}
+
+void ResultModel::ShowRowsTo(std::uint64_t row)
+{
+    if (engine_ && engine_->Ok() && row < engine_->RowCount() && row + 1 > ShownRows())
+        Resize(computed_, row + 1, pageRows_);
 }
 
 void ResultModel::SetPageRows(int rows)
 {
-    ResizePage(computed_, std::max(rows, 1));
+    Resize(computed_, reached_, std::max(rows, 1));
 }
 
 // The rows on show grow or shrink at the end of the page; a page that would
 // run past the last row moves up instead.
-void ResultModel::ResizePage(std::uint64_t computed, int pageRows)
+void ResultModel::Resize(std::uint64_t computed, std::uint64_t reached, int pageRows)
 {
-    const int before = rowCount(), after = PresentedRows(computed, pageRows);
+    const int before = rowCount(), after = PresentedRows(std::max(computed, reached), pageRows);
     if (after > before) beginInsertRows({}, before, after - 1);
     if (after < before) beginRemoveRows({}, after, before - 1);
     computed_ = computed;
+    reached_ = reached;
     pageRows_ = pageRows;
     const std::uint64_t first = std::min(first_, LastFirstRow());
     const bool moved = first != first_;
@@ -89,7 +97,7 @@ void ResultModel::PageChanged()
 std::uint64_t ResultModel::LastFirstRow() const
 {
     const auto page = static_cast<std::uint64_t>(pageRows_);
-    return computed_ > page ? computed_ - page : 0;
+    return ShownRows() > page ? ShownRows() - page : 0;
 }
 
 std::optional<int> ResultModel::PageRow(std::uint64_t tableRow) const
@@ -99,16 +107,22 @@ std::optional<int> ResultModel::PageRow(std::uint64_t tableRow) const
     return static_cast<int>(offset);
 }
 
-int ResultModel::PresentedRows(std::uint64_t computed, int pageRows) const
+int ResultModel::PresentedRows(std::uint64_t shown, int pageRows) const
 {
-    const std::uint64_t first = std::min(first_, computed > static_cast<std::uint64_t>(pageRows)
-                                                     ? computed - static_cast<std::uint64_t>(pageRows) : 0);
-    return static_cast<int>(std::min(static_cast<std::uint64_t>(pageRows), computed - first));
+    const std::uint64_t first = std::min(first_, shown > static_cast<std::uint64_t>(pageRows)
+                                                     ? shown - static_cast<std::uint64_t>(pageRows) : 0);
+    return static_cast<int>(std::min(static_cast<std::uint64_t>(pageRows), shown - first));
 }
 
 int ResultModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : PresentedRows(computed_, pageRows_);
+    return parent.isValid() ? 0 : PresentedRows(ShownRows(), pageRows_);
+}
+
+int ResultModel::StepIndex(int column) const
+{
+    const int k = column - 1 - engine_->VariableCount();
+    return k < static_cast<int>(stepColumns_.size()) ? k : -1;
 }
 
 int ResultModel::columnCount(const QModelIndex &parent) const
@@ -121,11 +135,10 @@ QVariant ResultModel::data(const QModelIndex &index, int role) const
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
     const std::uint64_t row = TableRow(index.row());
     if (index.column() == 0) return Value(row) ? QStringLiteral("True") : QStringLiteral("False");
-    const int steps = static_cast<int>(stepColumns_.size());
-    if (index.column() <= steps)
-        return StepValue(row, static_cast<std::size_t>(index.column() - 1)) ? QStringLiteral("T") : QStringLiteral("F");
+    if (const int k = StepIndex(index.column()); k >= 0)
+        return StepValue(row, static_cast<std::size_t>(k)) ? QStringLiteral("T") : QStringLiteral("F");
     // Row k has variable i false exactly when bit n-1-i of k is set.
-    const int n = engine_->VariableCount(), i = index.column() - 1 - steps;
+    const int n = engine_->VariableCount(), i = index.column() - 1;
     return (row >> (n - 1 - i)) & 1 ? QStringLiteral("F") : QStringLiteral("T");
 }
 
@@ -133,9 +146,8 @@ QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int r
 {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section >= columnCount()) return {};
     if (section == 0) return QStringLiteral("Value");
-    const auto steps = static_cast<int>(stepColumns_.size());
-    if (section <= steps) return Latin1(stepColumns_[static_cast<std::size_t>(section - 1)].title);
-    return QString(QLatin1Char(engine_->VariableList()[static_cast<std::size_t>(section - 1 - steps)]));
+    if (const int k = StepIndex(section); k >= 0) return Latin1(stepColumns_[static_cast<std::size_t>(k)].title);
+    return QString(QLatin1Char(engine_->VariableList()[static_cast<std::size_t>(section - 1)]));
 }
 
 Qt::ItemFlags ResultModel::flags(const QModelIndex &index) const

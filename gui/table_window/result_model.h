@@ -1,7 +1,9 @@
-// The truth table as a Qt model: a "Value" column, the step columns when
-// they are shown (one per subformula, titled with its bracketed text) and
-// one column per variable. The model keeps no row data; each row is recomputed from its
-// index through the engine (a small cache serves the rows on screen).
+// The truth table as a Qt model: a "Value" column, one column per variable,
+// and the step columns when they are shown (one per subformula, titled with
+// its bracketed text), last so that the variables stay in view. The model
+// keeps no row data; each row is recomputed from its index through the
+// engine (a small cache serves the rows on screen), so it can show rows that
+// the calculator thread has not reached yet.
 //
 // A Qt view keeps per-row state in its header (bytes per row, an int of rows
 // and an int of pixels), so the model never shows it the whole table: it
@@ -14,6 +16,7 @@
 
 #include <QAbstractTableModel>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -30,9 +33,13 @@ public:
     // Rows [0, count) are computed; count only grows.
     void SetComputedRows(std::uint64_t count);
     std::uint64_t ComputedRows() const { return computed_; }
+    // Shows the rows up to ROW too, before the computing reaches them.
+    void ShowRowsTo(std::uint64_t row);
+    // The rows the table holds: the computed ones and those shown ahead.
+    std::uint64_t ShownRows() const { return std::max(computed_, reached_); }
     const std::shared_ptr<const TableEngine> &Engine() const { return engine_; }
-    // The step columns, put in after "Value" (none to take them out); the
-    // rows keep their places.
+    // The step columns, put in after the variables (none to take them
+    // out); the rows keep their places.
     void SetStepColumns(std::vector<StepColumn> columns);
     const std::vector<StepColumn> &StepColumns() const { return stepColumns_; }
 
@@ -55,14 +62,16 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
-    int PresentedRows(std::uint64_t computed, int pageRows) const;
-    void ResizePage(std::uint64_t computed, int pageRows);
+    int PresentedRows(std::uint64_t shown, int pageRows) const;
+    void Resize(std::uint64_t computed, std::uint64_t reached, int pageRows);
+    int StepIndex(int column) const; // index among the step columns, or -1
     void PageChanged();
     bool Value(std::uint64_t row) const;
     bool StepValue(std::uint64_t row, std::size_t column) const;
 
     std::shared_ptr<const TableEngine> engine_;
     std::uint64_t computed_ = 0;
+    std::uint64_t reached_ = 0; // rows up to here shown ahead of the computing
     std::uint64_t first_ = 0;
     int pageRows_ = 1;
     mutable std::uint64_t cacheFirst_ = 0;

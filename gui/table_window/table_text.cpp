@@ -67,6 +67,7 @@ std::vector<StepColumn> StepColumnsOf(const TableEngine &engine, const std::stri
 TableContent ContentOf(std::shared_ptr<const TableEngine> engine, const std::vector<StepColumn> &stepColumns)
 {
     TableContent content{std::move(engine), {}, {}};
+    content.columns.stepsLast = true; // as the list shows them
     if (content.engine) content.columns.variables = content.engine->VariableList();
     for (const StepColumn &column : stepColumns) {
         content.steps.push_back(column.step);

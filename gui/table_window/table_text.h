@@ -25,7 +25,8 @@ struct TableContent {
 // that failed): one per distinct subformula that is an operation, titled
 // with its bracketed text, innermost first.
 std::vector<StepColumn> StepColumnsOf(const TableEngine &engine, const std::string &formula);
-// The table's content, with the step columns given.
+// The table's content, with the step columns given, after the variables as
+// the list shows them.
 TableContent ContentOf(std::shared_ptr<const TableEngine> engine, const std::vector<StepColumn> &stepColumns);
 
 // Rows [first, first + count) through WRITER; FIRST may be any row. STOP,

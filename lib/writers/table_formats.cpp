@@ -128,8 +128,9 @@ std::string FormatTitle(TableFormat format, std::string_view title)
 std::vector<std::string> Titles(TableFormat format, const TableColumns &columns)
 {
     std::vector<std::string> titles{"Value"};
-    titles.insert(titles.end(), columns.steps.begin(), columns.steps.end());
+    if (!columns.stepsLast) titles.insert(titles.end(), columns.steps.begin(), columns.steps.end());
     for (char c : columns.variables) titles.emplace_back(1, c);
+    if (columns.stepsLast) titles.insert(titles.end(), columns.steps.begin(), columns.steps.end());
     for (std::string &title : titles) title = FormatTitle(format, title);
     return titles;
 }
@@ -171,9 +172,11 @@ std::string Header(TableFormat format, const TableColumns &columns)
     const std::vector<std::string> t = Titles(format, columns);
     switch (format) {
     case TableFormat::Json: {
-        const std::size_t steps = columns.steps.size();
-        std::string text = "{\"variables\": [" + Joined(t, 1 + steps, t.size(), ", ") + "], ";
-        if (steps > 0 || columns.stepsAsked) text += "\"steps\": [" + Joined(t, 1, 1 + steps, ", ") + "], ";
+        const std::size_t steps = columns.steps.size(), n = columns.variables.size();
+        const std::size_t variablesAt = columns.stepsLast ? 1 : 1 + steps, stepsAt = columns.stepsLast ? 1 + n : 1;
+        std::string text = "{\"variables\": [" + Joined(t, variablesAt, variablesAt + n, ", ") + "], ";
+        if (steps > 0 || columns.stepsAsked)
+            text += "\"steps\": [" + Joined(t, stepsAt, stepsAt + steps, ", ") + "], ";
         return text + "\"rows\": [";
     }
     default: return TitleRow(format, t);
@@ -251,6 +254,7 @@ TableWriter::TableWriter(TableFormat format, TableColumns columns, CsvSink sink)
     headFalse_.resize(HeadCopy + skipFirst_ + 1, '\0');
     stepTrue_ = std::string(s.separator) + std::string(s.cellTrue);
     stepFalse_ = std::string(s.separator) + std::string(s.cellFalse);
+    if (columns_.stepsLast) rowEnd_ = s.rowEnd;
     // The last variables change fastest: their cells and the row's end come
     // from a table indexed by the low bits of the row number.
     const int n = static_cast<int>(columns_.variables.size());
@@ -258,7 +262,7 @@ TableWriter::TableWriter(TableFormat format, TableColumns columns, CsvSink sink)
     for (std::uint64_t low = 0; low < (std::uint64_t{1} << lowCount_); ++low) {
         suffixAt_.push_back(suffixes_.size());
         AppendCells(suffixes_, low, lowCount_, s);
-        suffixes_ += s.rowEnd;
+        if (!columns_.stepsLast) suffixes_ += s.rowEnd;
     }
     suffixAt_.push_back(suffixes_.size());
     longest_ = headFalseSize_ + (columns_.steps.size() + static_cast<std::size_t>(n)) * stepFalse_.size()
@@ -306,16 +310,24 @@ bool TableWriter::WriteRows(std::uint64_t first, std::uint64_t count, const std:
         const std::size_t skip = row == 0 ? skipFirst_ : 0;
         std::memcpy(out, (value ? headTrue_ : headFalse_).data() + skip, HeadCopy);
         out += (value ? headTrueSize_ : headFalseSize_) - skip;
-        for (std::size_t k = 0; k < stepCount; ++k) {
-            const std::string &cell = (steps[k * words + word] >> bit) & 1 ? stepTrue_ : stepFalse_;
-            std::memcpy(out, cell.data(), cell.size());
-            out += cell.size();
-        }
+        const auto putSteps = [&] {
+            for (std::size_t k = 0; k < stepCount; ++k) {
+                const std::string &cell = (steps[k * words + word] >> bit) & 1 ? stepTrue_ : stepFalse_;
+                std::memcpy(out, cell.data(), cell.size());
+                out += cell.size();
+            }
+        };
+        if (!columns_.stepsLast) putSteps();
         std::memcpy(out, prefix_.data(), prefix_.size());
         out += prefix_.size();
         const std::size_t low = row & lowMask;
         std::memcpy(out, suffixes_.data() + suffixAt_[low], suffixAt_[low + 1] - suffixAt_[low]);
         out += suffixAt_[low + 1] - suffixAt_[low];
+        if (columns_.stepsLast) {
+            putSteps();
+            std::memcpy(out, rowEnd_.data(), rowEnd_.size());
+            out += rowEnd_.size();
+        }
         used_ = static_cast<std::size_t>(out - buffer_.data());
     }
     return !failed_;

@@ -1,9 +1,10 @@
 // The truth table in the formats that zorvane-cli writes: CSV (the default,
 // as the window saves it), TSV, a Markdown pipe table, a LaTeX tabular, an
 // HTML table and JSON. Each row is the value, then the step columns (the
-// values of the formula's subformulas, when asked for), then the variables.
-// Like the CSV writer, rows are put together from prepared pieces into a
-// large buffer that is handed to a sink in big pieces.
+// values of the formula's subformulas, when asked for), then the variables;
+// or the step columns last, as the window shows them. Like the CSV writer,
+// rows are put together from prepared pieces into a large buffer that is
+// handed to a sink in big pieces.
 //
 //   csv       "Value,s,a,b," then "True,T,T,F", CR LF; titles quoted as in
 //             RFC 4180 when they hold a comma, a quote, CR or LF
@@ -41,6 +42,9 @@ struct TableColumns {
     std::string variables;          // the variable list
     std::vector<std::string> steps; // titles of the step columns, may be none
     bool stepsAsked = false;        // JSON lists "steps" even when there are none
+    // The step columns after the variables (as the window shows them) rather
+    // than after the value; in JSON the rows' order follows.
+    bool stepsLast = false;
 };
 
 // The exact size in bytes of the text of the first ROWS rows of a table in
@@ -81,6 +85,7 @@ private:
     // the cells of the slow variables (for the current block of rows) and a
     // table of the fast variables' cells with the row's end.
     std::string headTrue_, headFalse_, stepTrue_, stepFalse_; // heads padded for a copy of fixed size
+    std::string rowEnd_; // after the step cells when they stand last, else in the suffixes
     std::size_t headTrueSize_ = 0, headFalseSize_ = 0;
     std::size_t skipFirst_ = 0;       // bytes of the head that the first row leaves out
     int lowCount_ = 0;

@@ -1,13 +1,15 @@
 // The table view: the Qt view only ever holds the page on screen, and the
 // view's own scroller, the wheel and the keys move a 64-bit first row, so the
 // first and the last computed row can both be reached, also beyond what a Qt
-// view could hold.
+// view could hold; a row far ahead of the computed ones is shown at once;
+// the selection is a run of rows made with clicks, Shift and Ctrl+A.
 #include "table_fixture.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QWheelEvent>
 #include <QtTest>
@@ -32,6 +34,9 @@ private slots:
     void selectionStaysWithItsTableRow_data();
     void selectionStaysWithItsTableRow();
     void assistiveTechnologyReadsTheCells();
+    void rowFarAheadIsShownAtOnce();
+    void selectionRuns_data();
+    void selectionRuns();
 
 private:
     // What a case does to the list between selecting a row and pressing keys.
@@ -319,7 +324,7 @@ void TestResultList::selectionStaysWithItsTableRow()
         Apply(static_cast<Move>(move), row);
         if (QTest::currentTestFailed()) return;
         QCOMPARE(Marks(), MarksOf(row));
-        QVERIFY(view->SelectedRow() == row && view->CurrentRow() == row);
+        QVERIFY((view->Selection() == RowSpan{row, 1}) && view->CurrentRow() == row);
     }
     QTest::keyClick(view->Table(), Qt::Key_Down);
     QVERIFY(OnPage(row + 1));
@@ -354,6 +359,88 @@ void TestResultList::assistiveTechnologyReadsTheCells()
     const std::uint64_t first = model().FirstRow();
     QVERIFY(first > 0);
     QCOMPARE(readRow(0), ExpectedLine(*engine, first));
+}
+
+// Going to a row that the computing has not reached shows it with its
+// values; the table then holds every row up to it, and more computed rows
+// take nothing away.
+void TestResultList::rowFarAheadIsShownAtOnce()
+{
+    Show(40, 1000);
+    const std::uint64_t last = (std::uint64_t{1} << 40) - 1;
+    QSignalSpy selections(view.get(), &ResultListView::selectionChanged);
+    view->GoToRow(last);
+    QCOMPARE(selections.count(), 1);
+    QCOMPARE(model().ComputedRows(), std::uint64_t{1000});
+    QCOMPARE(model().ShownRows(), last + 1);
+    QCOMPARE(view->CurrentRow(), std::optional(last));
+    QCOMPARE(Marks(), MarksOf(last));
+    QCOMPARE(LastLine(), ExpectedLine(*engine, last));
+    view->SetComputedRows(5000);
+    QCOMPARE(model().ShownRows(), last + 1);
+    view->GoToRow(1000000); // between the computed rows and the far one
+    QCOMPARE(model().ShownRows(), last + 1);
+    QCOMPARE(Marks(), MarksOf(1000000));
+    QCOMPARE(RowLine(model(), int(1000000 - model().FirstRow())), ExpectedLine(*engine, 1000000));
+    view->Table()->setFocus();
+    QTest::keyClick(view->Table(), Qt::Key_End);
+    QCOMPARE(view->CurrentRow(), std::optional(last));
+}
+
+// Clicks, Shift with clicks and keys, and Ctrl+A make one run of rows; the
+// page marks the part of the run it holds. Steps: "c N" clicks row N, "s N"
+// clicks it with Shift, a key name presses that key (with "+" Shift).
+void TestResultList::selectionRuns_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<qulonglong>("first");
+    QTest::addColumn<qulonglong>("count");
+    QTest::newRow("a click") << QStringList{"c 3"} << qulonglong(3) << qulonglong(1);
+    QTest::newRow("shift and a click below") << QStringList{"c 2", "s 6"} << qulonglong(2) << qulonglong(5);
+    QTest::newRow("shift and a click above") << QStringList{"c 6", "s 2"} << qulonglong(2) << qulonglong(5);
+    QTest::newRow("shift down twice") << QStringList{"c 3", "+down", "+down"} << qulonglong(3) << qulonglong(3);
+    QTest::newRow("shift up, over the anchor") << QStringList{"c 5", "+down", "+up", "+up"} << qulonglong(4)
+                                               << qulonglong(2);
+    QTest::newRow("shift end, off the page") << QStringList{"c 3", "+end"} << qulonglong(3) << qulonglong(997);
+    QTest::newRow("a plain key ends the run") << QStringList{"c 3", "+down", "down"} << qulonglong(5)
+                                              << qulonglong(1);
+    QTest::newRow("ctrl+a") << QStringList{"c 3", "ctrl+a"} << qulonglong(0) << qulonglong(1000);
+    QTest::newRow("ctrl+a, then a click") << QStringList{"ctrl+a", "c 7"} << qulonglong(7) << qulonglong(1);
+}
+
+void TestResultList::selectionRuns()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(qulonglong, first);
+    QFETCH(qulonglong, count);
+    Show(10, 1000);
+    QTableView *table = view->Table();
+    table->setFocus();
+    const QMap<QString, Qt::Key> keys{{"down", Qt::Key_Down}, {"up", Qt::Key_Up}, {"end", Qt::Key_End}};
+    for (const QString &step : steps) {
+        if (step.startsWith(QLatin1String("c ")) || step.startsWith(QLatin1String("s "))) {
+            const int row = step.mid(2).toInt() - int(model().FirstRow());
+            const QRect cell = table->visualRect(model().index(row, 1));
+            QTest::mouseClick(table->viewport(), Qt::LeftButton,
+                              step[0] == QLatin1Char('s') ? Qt::ShiftModifier : Qt::NoModifier, cell.center());
+        } else if (step == QLatin1String("ctrl+a")) {
+            QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
+        } else {
+            const bool shift = step.startsWith(QLatin1Char('+'));
+            QTest::keyClick(table, keys.value(shift ? step.mid(1) : step),
+                            shift ? Qt::ShiftModifier : Qt::NoModifier);
+        }
+    }
+    QCOMPARE(view->Selection(), std::optional(RowSpan{first, count}));
+    QStringList marked, expected;
+    for (const QModelIndex &index : table->selectionModel()->selectedRows())
+        marked << QString::number(model().TableRow(index.row()));
+    for (int row = 0; row < model().rowCount(); ++row)
+        if (model().TableRow(row) - first < count) expected << QString::number(model().TableRow(row));
+    marked.sort();
+    expected.sort();
+    QCOMPARE(marked, expected);
+    QVERIFY(!marked.isEmpty());
 }
 
 QTEST_MAIN(TestResultList)

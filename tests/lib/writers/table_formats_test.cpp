@@ -21,11 +21,12 @@ struct Written {
 };
 
 Written Write(TableFormat format, const std::string &formula, bool withSteps, std::uint64_t rows,
-              std::uint64_t piece = 4096)
+              std::uint64_t piece = 4096, bool stepsLast = false)
 {
     Written w;
     const TableEngine engine(formula, VariableList(formula));
     w.columns.variables = engine.VariableList();
+    w.columns.stepsLast = stepsLast;
     std::vector<std::size_t> steps;
     if (withSteps && engine.Ok()) {
         const Reading reading = ReadingOf(formula, engine.Formula());
@@ -78,10 +79,10 @@ TEST(TableFormats, SizeIsExact)
     };
     for (TableFormat format : AllFormats) {
         for (const auto &[formula, rows] : cases) {
-            for (bool steps : {false, true}) {
-                const Written w = Write(format, formula, steps, rows, 64);
+            for (int steps = 0; steps < 3; ++steps) { // none, after the value, last
+                const Written w = Write(format, formula, steps > 0, rows, 64, steps == 2);
                 EXPECT_EQ(TableTextSize(format, w.columns, w.rows, w.trueRows, w.trueStepCells), w.text.size())
-                    << Name(format) << " " << formula << (steps ? " --steps" : "");
+                    << Name(format) << " " << formula << (steps ? " --steps" : "") << (steps == 2 ? " last" : "");
             }
         }
     }
@@ -123,6 +124,32 @@ TEST(TableFormats, TitlesAreQuotedOrEscapedAsEachFormatNeeds)
         writer.Finish();
         EXPECT_EQ(text, expected) << Name(format);
     }
+}
+
+// The window's order: the step columns after the variables, in the header
+// and in every row.
+TEST(TableFormats, StepsLastStandAfterTheVariables)
+{
+    const std::pair<TableFormat, std::string> cases[] = {
+        {TableFormat::Csv, "Value,a,b,!b,a&!b,\r\nFalse,T,T,F,F\r\nTrue,T,F,T,T\r\nFalse,F,T,F,F\r\nFalse,F,F,T,F\r\n"},
+        {TableFormat::Tsv, "Value\ta\tb\t!b\ta&!b\nFalse\tT\tT\tF\tF\nTrue\tT\tF\tT\tT\n"
+                           "False\tF\tT\tF\tF\nFalse\tF\tF\tT\tF\n"},
+        {TableFormat::Markdown, "| Value | a | b | !b | a&!b |\n|---|---|---|---|---|\n| F | T | T | F | F |\n"
+                                "| T | T | F | T | T |\n| F | F | T | F | F |\n| F | F | F | T | F |\n"},
+        {TableFormat::Latex, "\\begin{tabular}{ccccc}\nValue & a & b & !b & a\\&!b \\\\\n\\hline\n"
+                             "F & T & T & F & F \\\\\nT & T & F & T & T \\\\\nF & F & T & F & F \\\\\n"
+                             "F & F & F & T & F \\\\\n\\end{tabular}\n"},
+        {TableFormat::Html, "<table>\n<thead>\n<tr><th>Value</th><th>a</th><th>b</th><th>!b</th><th>a&amp;!b</th></tr>\n"
+                            "</thead>\n<tbody>\n<tr><td>False</td><td>T</td><td>T</td><td>F</td><td>F</td></tr>\n"
+                            "<tr><td>True</td><td>T</td><td>F</td><td>T</td><td>T</td></tr>\n"
+                            "<tr><td>False</td><td>F</td><td>T</td><td>F</td><td>F</td></tr>\n"
+                            "<tr><td>False</td><td>F</td><td>F</td><td>T</td><td>F</td></tr>\n</tbody>\n</table>\n"},
+        {TableFormat::Json, "{\"variables\": [\"a\", \"b\"], \"steps\": [\"!b\", \"a&!b\"], \"rows\": [\n"
+                            "[false, true, true, false, false],\n[true, true, false, true, true],\n"
+                            "[false, false, true, false, false],\n[false, false, false, true, false]\n]}\n"},
+    };
+    for (const auto &[format, expected] : cases)
+        EXPECT_EQ(Write(format, "a&!b", true, 4, 4096, true).text, expected) << Name(format);
 }
 
 // Without steps the CSV is the window's CSV, whatever the formula.
