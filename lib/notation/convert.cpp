@@ -6,6 +6,8 @@
 #include "solve/solve.h"
 #include "writer.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char *NoVariableMessage = "There are no symbols defined in your formula!";
@@ -47,6 +49,16 @@ Conversion ReadAsZorvane(std::string_view text, Notation from, bool rename)
     else if (read.tree.Variables().empty()) conversion.error = OnlyConstantsMessage;
     else conversion.formula = WriteNotation(read.tree, Notation::Zorvane).text;
     return conversion;
+}
+
+std::optional<Notation> PastedNotation(std::string_view text)
+{
+    const bool alphabet = std::all_of(text.begin(), text.end(), [](char c) { return FormulaAlphabet.contains(c); });
+    if (std::string message; alphabet && CheckSyntax(text, message) && CompiledFormula(text).IgnoredFrom() == 0)
+        return std::nullopt;
+    for (Notation notation : {Notation::Unicode, Notation::Latex, Notation::Words})
+        if (ReadAsZorvane(text, notation).Ok()) return notation;
+    return std::nullopt;
 }
 
 Conversion Convert(std::string_view text, Notation from, Notation to, bool rename)

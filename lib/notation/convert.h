@@ -6,6 +6,7 @@
 
 #include "notation.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,6 +27,11 @@ Conversion Convert(std::string_view text, Notation from, Notation to, bool renam
 // The formula in Zorvane's syntax that TEXT reads as in FROM, or the reason
 // it cannot be read (in ERROR).
 Conversion ReadAsZorvane(std::string_view text, Notation from, bool rename = false);
+
+// The notation of a pasted text that is not Zorvane's syntax but reads as
+// Unicode, LaTeX or words (tried in that order); never digital, where "+"
+// means or. Nothing for Zorvane's syntax or a text that none of them reads.
+std::optional<Notation> PastedNotation(std::string_view text);
 
 // Whether FIRST and SECOND, both in Zorvane's syntax, agree on every row;
 // else the first row where they differ, as "a=1 b=0".

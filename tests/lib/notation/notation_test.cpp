@@ -108,6 +108,17 @@ TEST(NotationRead, RenameMapsNamesToFreeCharactersInOrder)
     EXPECT_EQ(read.formula, "a&b|c&!a");
 }
 
+TEST(NotationRead, APastedTextIsRecognisedUnlessItIsZorvanesOrDigital)
+{
+    const std::pair<const char *, std::optional<Notation>> cases[] = {
+        {"a ∧ ¬b", Notation::Unicode},      {"a \\land \\neg b", Notation::Latex},
+        {"a and not b", Notation::Words},   {"a&!b", std::nullopt},
+        {"a & !b", std::nullopt},           {"AB' + C", std::nullopt},
+        {"a && !b", std::nullopt},          {"a ∧ ", std::nullopt},
+    };
+    for (const auto &[text, notation] : cases) EXPECT_EQ(PastedNotation(text), notation) << text;
+}
+
 struct WriteCase {
     const char *formula;
     Notation to;
