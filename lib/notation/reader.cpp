@@ -3,7 +3,6 @@
 #include "formula/alphabet.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <optional>
 #include <span>
@@ -20,7 +19,7 @@ struct Token {
     int level = 0;              // binary operations and a prefix not
     Assoc assoc = Assoc::Left;
     char variable = 0;
-    char bracket = 0; // the kind of an opening or closing bracket: ( { [
+    char bracket = 0; // the kind of an opening or closing bracket: ( or {
     std::string_view text; // as written
     std::size_t position = 0;
 };
@@ -43,8 +42,6 @@ constexpr Symbol Constant(std::string_view text, bool value)
 {
     return {text, Kind::Operand, value ? Logic::True : Logic::False};
 }
-
-constexpr Symbol Brackets[] = {{"(", Kind::Open}, {")", Kind::Close}};
 
 // Unicode, LaTeX and words: not > and > or, xor > implies (from the right) > iff.
 constexpr Symbol UnicodeSymbols[] = {
