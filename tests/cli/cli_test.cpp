@@ -1,4 +1,5 @@
 #include "cli.h"
+#include "cli_call.h"
 #include "literal_evaluator.h"
 #include "random_formula.h"
 #include "formula/alphabet.h"
@@ -28,31 +29,6 @@ namespace fs = std::filesystem;
 using namespace std::string_literals;
 
 namespace {
-
-struct Result {
-    int code;
-    std::string out, err;
-};
-
-std::string ReadBack(std::FILE *f)
-{
-    std::string s;
-    std::rewind(f);
-    char buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-    std::fclose(f);
-    return s;
-}
-
-// Runs one call in this process, capturing both streams.
-Result Cli(const std::vector<std::string> &args)
-{
-    std::FILE *out = std::tmpfile(), *err = std::tmpfile();
-    const int code = RunCli(args, out, err);
-    std::string o = ReadBack(out);
-    return {code, o, ReadBack(err)};
-}
 
 class CliTest : public ::testing::Test {
 protected:
