@@ -50,7 +50,8 @@ QString ProgressText(const TableEngine &engine, std::uint64_t done, const TCalcu
 {
     const QString of = QStringLiteral("%1 (2^%2) rows").arg(Grouped(engine.RowCount())).arg(engine.VariableCount());
     if (thread.Finished() && !thread.Failure().empty())
-        return QStringLiteral("Stopped after %1 rows: %2").arg(Grouped(done), Dialogs::DisplayText(Latin1(thread.Failure())));
+        return QStringLiteral("Stopped after %1 rows: %2")
+            .arg(Grouped(done), Dialogs::DisplayText(Latin1(thread.Failure())));
     QString text;
     if (!thread.Finished() || done < engine.RowCount()) {
         text = QStringLiteral("Rows done: %1 of %2").arg(Grouped(done), of);
@@ -432,7 +433,8 @@ bool TCombinationBox::CheckRoom(const QString &path, std::uint64_t size)
 {
     const std::optional<std::uint64_t> room = RoomForFile(path);
     if (!room || size <= *room) return true;
-    ShowWriteError(path, QStringLiteral("The file needs %1, but only %2 are free.").arg(SizeText(size), SizeText(*room)));
+    ShowWriteError(path,
+                   QStringLiteral("The file needs %1, but only %2 are free.").arg(SizeText(size), SizeText(*room)));
     return false;
 }
 

@@ -1,5 +1,7 @@
 #include "save_progress.h"
 
+#include "window_texts.h"
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -48,7 +50,8 @@ TSaveProgress::TSaveProgress(QWidget *parent, const QString &path, std::uint64_t
 
 void TSaveProgress::ShowWritten(std::uint64_t written)
 {
-    Counts->setText(QStringLiteral("%1 of %2 bytes written, time left: %3").arg(written).arg(Total).arg(TimeLeft(written)));
+    Counts->setText(QStringLiteral("%1 of %2 written, time left: %3")
+                        .arg(SizeText(written), SizeText(Total), TimeLeft(written)));
     Bar->setValue(Total ? static_cast<int>(static_cast<double>(written) / static_cast<double>(Total) * BarSteps) : 0);
 }
 

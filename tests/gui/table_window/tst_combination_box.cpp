@@ -97,7 +97,8 @@ QByteArray StepsLast(const QByteArray &text, TableFormat format, int steps, int 
     for (QByteArray &line : lines) {
         for (const Shape &shape : shapes.at(format)) {
             if (!line.startsWith(shape.prefix) || !line.endsWith(shape.suffix)) continue;
-            const QByteArray inner = line.mid(shape.prefix.size(), line.size() - shape.prefix.size() - shape.suffix.size());
+            const qsizetype innerSize = line.size() - shape.prefix.size() - shape.suffix.size();
+            const QByteArray inner = line.mid(shape.prefix.size(), innerSize);
             const QList<QByteArray> fields = SplitBy(inner, shape.separator);
             if (fields.size() != 1 + steps + variables) continue;
             const QList<QByteArray> moved = QList<QByteArray>{fields[0]} + fields.mid(1 + steps) + fields.mid(1, steps);
@@ -553,7 +554,8 @@ void TestCombinationBox::verdictLongBeforeTheTable()
     const auto *label = box->findChild<QLabel *>(QStringLiteral("Progress"));
     QTRY_VERIFY_WITH_TIMEOUT(label->text().contains(verdict), 10000);
     QVERIFY(label->text().startsWith(QStringLiteral("Rows done: ")));
-    QVERIFY(label->text().contains(QRegularExpression(QStringLiteral(" of \\d{1,3}(,\\d{3})+ \\(2\\^\\d+\\) rows\\. "))));
+    const QRegularExpression grouped(QStringLiteral(" of \\d{1,3}(,\\d{3})+ \\(2\\^\\d+\\) rows\\. "));
+    QVERIFY(label->text().contains(grouped));
     QVERIFY(!label->text().contains(QStringLiteral("unknown of")));
     QVERIFY(Model(*box).ComputedRows() < Model(*box).Engine()->RowCount());
 }
@@ -989,8 +991,9 @@ void TestCombinationBox::exportTooLargeForTheDiskIsRefused()
     SetDiskSpaceQuery(before);
     QCOMPARE(dialogs->beeps, 1);
     QCOMPARE(dialogs->messages.size(), 1);
-    QCOMPARE(dialogs->messages[0].text, QStringLiteral("Could not write to file %1\rThe file needs %2, but only %3 are free.")
-                                            .arg(path, SizeText(std::uint64_t(size)), SizeText(std::uint64_t(size - 1))));
+    QCOMPARE(dialogs->messages[0].text,
+             QStringLiteral("Could not write to file %1\rThe file needs %2, but only %3 are free.")
+                 .arg(path, SizeText(std::uint64_t(size)), SizeText(std::uint64_t(size - 1))));
     QVERIFY(dialogs->messages[0].text.contains(QStringLiteral(" bytes), but only ")));
     QVERIFY(!QFile::exists(path));
 }
@@ -1017,7 +1020,8 @@ void TestCombinationBox::selectAllThenCopy()
     QCOMPARE(box->Copy1()->text(), QStringLiteral("C&opy 3 Selected Rows"));
     box->Copy1()->trigger();
     const QList<QByteArray> tsv = CliTable(formula, {"--format", "tsv"}).split('\n');
-    QCOMPARE(QGuiApplication::clipboard()->text().toLatin1(), (QList<QByteArray>{tsv[0], tsv[3], tsv[4], tsv[5], ""}.join('\n')));
+    const QByteArray rows = QList<QByteArray>{tsv[0], tsv[3], tsv[4], tsv[5], ""}.join('\n');
+    QCOMPARE(QGuiApplication::clipboard()->text().toLatin1(), rows);
     box->close();
     ShowFor(*box, formula);
     QCOMPARE(box->Copy1()->text(), QStringLiteral("C&opy All Rows"));
