@@ -309,6 +309,15 @@ std::string LoadFormula(const Source &source)
     return file.text;
 }
 
+// A text in another notation, from its file as it stands ("-": standard input).
+std::string LoadText(const Source &source)
+{
+    if (!source.file) return source.text;
+    const std::optional<std::string> text = ReadText(source.text);
+    if (!text) throw Failure{CannotOpenMessage + source.text};
+    return *text;
+}
+
 // The commands that tell what is wrong with a formula, rather than answer
 // about it: they warn of nothing.
 bool Diagnostic(const std::string &command)
@@ -704,8 +713,8 @@ int Answer(const Call &call, const std::vector<std::string> &formulas, std::FILE
 int Run(const Call &call, std::FILE *out, std::FILE *err, const FreeSpaceQuery &freeSpace)
 {
     std::vector<std::string> formulas;
-    for (const Source &source : call.formulas) formulas.push_back(LoadFormula(source));
     const bool foreign = call.from && *call.from != Notation::Zorvane; // not Zorvane's syntax: no faults of it
+    for (const Source &source : call.formulas) formulas.push_back(foreign ? LoadText(source) : LoadFormula(source));
     if (!Diagnostic(call.command) && !foreign) {
         const std::vector<std::string> faults = FaultsOf(formulas);
         for (const std::string &fault : faults)

@@ -3,6 +3,9 @@
 #include "notation/convert.h"
 #include "print.h"
 
+#include <fstream>
+#include <iterator>
+
 int ConvertCommand(const std::string &text, Notation from, Notation to, bool rename, std::FILE *out, std::FILE *err)
 {
     const Conversion conversion = Convert(text, from, to, rename);
@@ -13,4 +16,20 @@ int ConvertCommand(const std::string &text, Notation from, Notation to, bool ren
     }
     Print(out, conversion.text);
     return 0;
+}
+
+std::optional<std::string> ReadText(const std::string &path)
+{
+    std::string text;
+    if (path == "-") {
+        char buffer[65536];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;) text.append(buffer, n);
+        if (std::ferror(stdin)) return std::nullopt;
+        return text;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    text.assign(std::istreambuf_iterator<char>(file), {});
+    if (file.bad()) return std::nullopt;
+    return text;
 }

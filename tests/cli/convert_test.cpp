@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,19 @@ TEST(ConvertCommand, WarnsOfZorvanesFaultsOnly)
     EXPECT_EQ(unicode.code, 0);
     EXPECT_EQ(unicode.out, "a&!b\n");
     EXPECT_EQ(unicode.err, "");
+}
+
+// With --from, a file holds the text as it stands: no .zvf rules, which would
+// refuse its characters.
+TEST(ConvertCommand, ReadsAForeignTextFromAFile)
+{
+    const std::string path = ::testing::TempDir() + "convert_test.tex";
+    std::ofstream(path, std::ios::binary) << "\\neg a\r\n  \\lor b \\land \\top\r\n";
+    const Result r = Cli({"convert", "-f", path, "--from", "latex", "--to", "unicode"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "¬a ∨ b ∧ (a ∨ ¬a)\n");
+    EXPECT_EQ(Cli({"convert", "-f", path + ".none", "--from", "latex"}).err, "Cannot open file " + path + ".none\n");
+    std::remove(path.c_str());
 }
 
 } // namespace
