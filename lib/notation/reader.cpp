@@ -44,10 +44,13 @@ constexpr Symbol Constant(std::string_view text, bool value)
 }
 
 // Unicode, LaTeX and words: not > and > or, xor > implies (from the right) > iff.
+// Unicode also takes the older signs and ASCII arrows of textbooks.
 constexpr Symbol UnicodeSymbols[] = {
-    Not("¬", 5), Bin("∧", Logic::And, 4), Bin("∨", Logic::Or, 3), Bin("⊕", Logic::Xor, 3), Bin("⊻", Logic::Xor, 3),
+    Not("¬", 5), Not("~", 5), Not("∼", 5), Bin("∧", Logic::And, 4), Bin("∨", Logic::Or, 3), Bin("⊕", Logic::Xor, 3), Bin("⊻", Logic::Xor, 3),
     Bin("→", Logic::Implies, 2, Assoc::Right), Bin("⇒", Logic::Implies, 2, Assoc::Right),
-    Bin("↔", Logic::Equivalent, 1), Bin("⇔", Logic::Equivalent, 1), Bin("≡", Logic::Equivalent, 1),
+    Bin("⊃", Logic::Implies, 2, Assoc::Right), Bin("->", Logic::Implies, 2, Assoc::Right),
+    Bin("=>", Logic::Implies, 2, Assoc::Right), Bin("↔", Logic::Equivalent, 1), Bin("⇔", Logic::Equivalent, 1),
+    Bin("≡", Logic::Equivalent, 1), Bin("<->", Logic::Equivalent, 1), Bin("<=>", Logic::Equivalent, 1),
     Constant("⊤", true), Constant("⊥", false), Constant("true", true), Constant("false", false),
     {"(", Kind::Open}, {")", Kind::Close}};
 

@@ -36,6 +36,7 @@ const ReadCase ReadCases[] = {
     {Notation::Unicode, "a ↔ b → c", "a=(b>c)"},
     {Notation::Unicode, "¬a ∧ b ⊕ c ∨ d", "((!a&b)+c)|d"},
     {Notation::Unicode, "a ∧ ⊤ ∨ ⊥", "(a&(a|!a))|(a&!a)"},
+    {Notation::Unicode, "~a -> b <-> ∼c ⊃ a => b <=> c", "((!a>b)=(!c>(a>b)))=c"},
     {Notation::Latex, "\\neg a \\land b \\rightarrow c", "(!a&b)>c"},
     {Notation::Latex, "$\\left( a \\lor b \\right) \\leftrightarrow {c \\oplus \\top}$", "(a|b)=(c+(a|!a))"},
     {Notation::Words, "not a and b implies c", "(!a&b)>c"},
