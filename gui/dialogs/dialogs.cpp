@@ -66,11 +66,15 @@ public:
         setFileMode(QFileDialog::AnyFile);
     }
 
-    // The description of the chosen file type, as the program's filter has it.
+    // The description of the chosen file type, as the program's filter has
+    // it. While the patterns are hidden, Qt names the type without them.
     QString ChosenType() const
     {
-        const qsizetype chosen = nameFilters().indexOf(selectedNameFilter());
-        return chosen < 0 ? QString() : dialog_.filter.split(QLatin1Char('|')).value(2 * chosen);
+        const QString chosen = selectedNameFilter();
+        const QStringList parts = dialog_.filter.split(QLatin1Char('|')), shown = nameFilters();
+        for (qsizetype i = 0; 2 * i < parts.size(); ++i)
+            if (parts[2 * i] == chosen || shown.value(i) == chosen) return parts[2 * i];
+        return {};
     }
 
     void accept() override

@@ -18,6 +18,10 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QAccessible>
 #include <QHeaderView>
 #include <QLabel>
@@ -31,6 +35,7 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -165,6 +170,8 @@ private slots:
     void exportEqualsTheCommandLineTable();
     void exportByFileType_data();
     void exportByFileType();
+    void exportThroughQtsDialog_data();
+    void exportThroughQtsDialog();
     void exportTooLargeForTheDiskIsRefused();
 
 private:
@@ -1090,6 +1097,68 @@ void TestCombinationBox::exportByFileType()
     for (qsizetype i = 0; i < filter.size(); i += 2) types << filter[i];
     QCOMPARE(types, (QStringList{"Comma-Separated Files", "Tab-Separated Files", "Markdown Files", "LaTeX Files",
                                  "HTML Files", "JSON Files", "All Files"}));
+}
+
+namespace {
+
+// Runs Act on the modal widget of type T as soon as it is open.
+template <typename T> void WhenOpen(std::function<void(T *)> act)
+{
+    QTimer::singleShot(0, qApp, [act] {
+        if (auto *widget = qobject_cast<T *>(QApplication::activeModalWidget())) act(widget);
+        else qWarning("no such modal window open");
+    });
+}
+
+} // namespace
+
+// Qt's own dialog: the chosen type completes the typed name before the
+// dialog asks about replacing that file, so the question and the file are
+// about the same name.
+void TestCombinationBox::exportThroughQtsDialog_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<bool>("replace");
+    QTest::addColumn<QByteArray>("content");
+    const QByteArray tsv = "Value\ta\tb\nTrue\tT\tT\nFalse\tT\tF\nFalse\tF\tT\nFalse\tF\tF\n";
+    QTest::newRow("a new file") << false << false << tsv;
+    QTest::newRow("replaced") << true << true << tsv;
+    QTest::newRow("kept") << true << false << QByteArray("old");
+}
+
+void TestCombinationBox::exportThroughQtsDialog()
+{
+    QFETCH(bool, exists);
+    QFETCH(bool, replace);
+    QFETCH(QByteArray, content);
+    dialogs.reset(); // Qt's dialogs from here on
+    ShowFor(*box, "a&b");
+    QVERIFY(WaitForWholeTable(*box));
+    const QString path = dir->filePath(QStringLiteral("t.tsv"));
+    if (exists) {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+    }
+    QString question;
+    WhenOpen<QFileDialog>([&](QFileDialog *dialog) {
+        dialog->setDirectory(dir->path());
+        dialog->selectNameFilter(QStringLiteral("Tab-Separated Files (*.tsv *.tab)"));
+        if (exists)
+            WhenOpen<QMessageBox>([&](QMessageBox *box) {
+                question = box->text();
+                box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+            });
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("t"));
+        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection); // as the Save button does
+        if (dialog->isVisible()) dialog->reject(); // kept: the dialog stays open until cancelled
+    });
+    box->Export1()->trigger();
+    QCOMPARE(question.isEmpty(), !exists);
+    if (exists) QVERIFY2(question.contains(QStringLiteral("t.tsv")), qPrintable(question));
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{"t.tsv"});
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), content);
 }
 
 QTEST_MAIN(TestCombinationBox)
