@@ -115,9 +115,23 @@ void *TZorvaneTextAccessible::interface_cast(QAccessible::InterfaceType t)
     return QAccessibleWidget::interface_cast(t);
 }
 
-void TZorvaneTextAccessible::selection(int, int *startOffset, int *endOffset) const
+int TZorvaneTextAccessible::selectionCount() const
+{
+    return editor()->HasSelection() ? 1 : 0;
+}
+
+// From the first selected word to the end of the last, without the space after it.
+void TZorvaneTextAccessible::selection(int selectionIndex, int *startOffset, int *endOffset) const
 {
     *startOffset = *endOffset = -1;
+    const TZorvaneText *e = editor();
+    if (selectionIndex != 0 || !e->HasSelection())
+        return;
+    const SpokenFormula words = spoken();
+    *startOffset = words.Offset(e->SelectionStart());
+    *endOffset = words.Offset(e->SelectionEnd());
+    while (*endOffset > *startOffset && words.text[*endOffset - 1] == QLatin1Char(' '))
+        --*endOffset;
 }
 
 int TZorvaneTextAccessible::cursorPosition() const
@@ -228,6 +242,13 @@ void AnnounceCaret(TZorvaneText *Editor)
 {
     if (!QAccessible::isActive())
         return;
-    QAccessibleTextCursorEvent event(Editor, SpokenFormula(Editor->GetFormula()).Offset(Editor->CaretPos()));
+    const SpokenFormula words(Editor->GetFormula());
+    QAccessibleTextCursorEvent event(Editor, words.Offset(Editor->CaretPos()));
     QAccessible::updateAccessibility(&event);
+    if (!Editor->HasSelection())
+        return;
+    int start = 0, end = 0;
+    TZorvaneTextAccessible(Editor).selection(0, &start, &end);
+    QAccessibleTextSelectionEvent selected(Editor, start, end);
+    QAccessible::updateAccessibility(&selected);
 }

@@ -36,8 +36,9 @@ struct SpokenFormula {
     int SymbolAtOffset(int Offset) const;
 };
 
-// The accessible face of a TZorvaneText: an editable text whose text and
-// caret are those of SpokenFormula. It has no selection.
+// The accessible face of a TZorvaneText: an editable text whose text, caret
+// and selection (the words of the selected symbols) are those of
+// SpokenFormula.
 class TZorvaneTextAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit TZorvaneTextAccessible(TZorvaneText *Editor);
@@ -47,7 +48,7 @@ public:
     void *interface_cast(QAccessible::InterfaceType t) override;
 
     void selection(int selectionIndex, int *startOffset, int *endOffset) const override;
-    int selectionCount() const override { return 0; }
+    int selectionCount() const override;
     void addSelection(int, int) override {}
     void removeSelection(int) override {}
     void setSelection(int, int, int) override {}
@@ -72,7 +73,8 @@ private:
 // it has now: an insertion, a removal or a replacement of the part that
 // differs; none when the spoken text stayed the same.
 void AnnounceTextChange(TZorvaneText *Editor, const QString &Before);
-// The event of a caret operation, with the caret's offset.
+// The event of a caret operation, with the caret's offset, and that of the
+// selection while there is one.
 void AnnounceCaret(TZorvaneText *Editor);
 // The editor's spoken text, for a later AnnounceTextChange.
 QString SpokenText(const TZorvaneText *Editor);

@@ -1,9 +1,13 @@
 // Qt's side of the dialog seam: the boxes show the program's CR-separated
-// lines as lines, Yes is the default answer and Escape answers No; the file
-// dialogs show the program's filter, "All Files (*.*)" lists every file, and
-// a typed name is taken as the original's dialogs took it.
+// lines as lines and the end of the formula in words, Yes is the default
+// answer and Escape answers No; the save question offers Save (the
+// default), Discard and Cancel (Escape); the file dialogs show the
+// program's filter, "All Files (*.*)" lists every file, a typed name is
+// taken as the original's dialogs took it, and the save dialog opens on
+// the file it is given.
 #include "dialogs/dialogs.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -87,6 +91,9 @@ private slots:
     void messageShowsLines();
     void askYesNo_data();
     void askYesNo();
+    void askSave_data();
+    void askSave();
+    void saveDialogOpensOnTheGivenFile();
     void fileFilterLists_data();
     void fileFilterLists();
     void typedFileName_data();
@@ -102,6 +109,8 @@ void TestDialogs::messageShowsLines_data()
     QTest::newRow("empty line") << "Zorvane Formula Evaluator\r\rAuthor" << "Zorvane Formula Evaluator\n\nAuthor";
     QTest::newRow("CR LF") << "Not\r\nShortcut: !" << "Not\nShortcut: !";
     QTest::newRow("markup stays text") << "<b>a</b>" << "<b>a</b>";
+    QTest::newRow("end of the formula in words") << QStringLiteral(") expected but ") + QChar(0) + " found at position 3"
+                                                 << ") expected but end of formula found at position 3";
 }
 
 void TestDialogs::messageShowsLines()
@@ -138,6 +147,62 @@ void TestDialogs::askYesNo()
     WhenBoxOpens([key](QMessageBox *box) { QTest::keyClick(box, Qt::Key(key)); });
     QCOMPARE(Dialogs::Current().AskYesNo(nullptr, QStringLiteral("Warning"), QStringLiteral("Go on?")),
              answer);
+}
+
+void TestDialogs::askSave_data()
+{
+    QTest::addColumn<int>("button"); // clicked; NoButton: a key instead
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("answer");
+    using Answer = Dialogs::SaveAnswer;
+    QTest::newRow("Return takes the default, Save") << int(QMessageBox::NoButton) << int(Qt::Key_Return)
+                                                     << int(Answer::Save);
+    QTest::newRow("Escape answers Cancel") << int(QMessageBox::NoButton) << int(Qt::Key_Escape)
+                                           << int(Answer::Cancel);
+    QTest::newRow("Discard") << int(QMessageBox::Discard) << 0 << int(Answer::Discard);
+    QTest::newRow("Cancel") << int(QMessageBox::Cancel) << 0 << int(Answer::Cancel);
+}
+
+void TestDialogs::askSave()
+{
+    QFETCH(int, button);
+    QFETCH(int, key);
+    QFETCH(int, answer);
+    QString text;
+    QList<QMessageBox::StandardButton> buttons;
+    WhenBoxOpens([&](QMessageBox *box) {
+        text = box->text();
+        for (QAbstractButton *b : box->buttons())
+            buttons << box->standardButton(b);
+        if (button != QMessageBox::NoButton)
+            box->button(QMessageBox::StandardButton(button))->click();
+        else
+            QTest::keyClick(box, Qt::Key(key));
+    });
+    const Dialogs::SaveAnswer given =
+        Dialogs::Current().AskSave(nullptr, QStringLiteral("Zorvane Formula"), QStringLiteral("Save changes to f.zvf?"));
+    QCOMPARE(int(given), answer);
+    QCOMPARE(text, QStringLiteral("Save changes to f.zvf?"));
+    std::sort(buttons.begin(), buttons.end());
+    QCOMPARE(buttons, (QList<QMessageBox::StandardButton>{QMessageBox::Save, QMessageBox::Cancel, QMessageBox::Discard}));
+}
+
+void TestDialogs::saveDialogOpensOnTheGivenFile()
+{
+    QTemporaryDir folder;
+    QVERIFY(MakeFiles(QDir(folder.path()), {"f1.zvf"}));
+    Dialogs::FileDialog dialog = FormulaDialog;
+    dialog.selection = QDir(folder.path()).filePath("f1.zvf");
+    QString shownFolder, shownName;
+    WhenFileDialogOpens([&](QFileDialog *open) {
+        shownFolder = open->directory().absolutePath();
+        auto *name = open->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        shownName = name ? name->text() : QStringLiteral("<no name box>");
+        open->reject();
+    });
+    QCOMPARE(Dialogs::Current().SaveFileName(nullptr, dialog), QString());
+    QCOMPARE(shownFolder, QDir(folder.path()).absolutePath());
+    QCOMPARE(shownName, QStringLiteral("f1.zvf"));
 }
 
 void TestDialogs::fileFilterLists_data()

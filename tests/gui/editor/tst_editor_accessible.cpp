@@ -1,6 +1,6 @@
 // What a screen reader learns of the editor: the formula spoken with its
 // operators named, the caret as an offset into that text, the symbols'
-// places, and an event for every change of content or caret.
+// places, and an event for every change of content, caret or selection.
 #include "accessibility_on.h"
 #include "editor_fixture.h"
 
@@ -32,6 +32,11 @@ void recordEvent(QAccessibleEvent *event)
         auto *e = static_cast<QAccessibleTextUpdateEvent *>(event);
         heard << QStringLiteral("update %1 '%2' to '%3' at %4")
                      .arg(e->changePosition()).arg(e->textRemoved(), e->textInserted()).arg(e->cursorPosition());
+        break;
+    }
+    case QAccessible::TextSelectionChanged: {
+        auto *e = static_cast<QAccessibleTextSelectionEvent *>(event);
+        heard << QStringLiteral("selection %1 %2").arg(e->selectionStart()).arg(e->selectionEnd());
         break;
     }
     case QAccessible::TextCaretMoved:
@@ -197,6 +202,8 @@ void EditorAccessibleTest::everyChangeIsHeard_data()
     QTest::newRow("set a refused formula") << "a&b" << 3 << "set ab#c"
                                            << QStringList{"remove 2 'and ' at 0", "caret 0"};
     QTest::newRow("insert by the owner") << "ac" << 2 << "insert |" << QStringList{"insert 2 'or ' at 5"};
+    QTest::newRow("shift+left selects a word") << "a&b" << 3 << "shift+left" << QStringList{"caret 6", "selection 6 7"};
+    QTest::newRow("shift+home selects all") << "a&b" << 3 << "shift+home" << QStringList{"caret 0", "selection 0 7"};
 }
 
 // Each content change is heard as the part of the spoken text that changed,
@@ -222,6 +229,10 @@ void EditorAccessibleTest::everyChangeIsHeard()
         QTest::keyClick(&editor, Qt::Key_Delete);
     else if (action == "left")
         QTest::keyClick(&editor, Qt::Key_Left);
+    else if (action == "shift+left")
+        QTest::keyClick(&editor, Qt::Key_Left, Qt::ShiftModifier);
+    else if (action == "shift+home")
+        QTest::keyClick(&editor, Qt::Key_Home, Qt::ShiftModifier);
     else if (action == "home")
         QTest::keyClick(&editor, Qt::Key_Home);
     else if (action == "click")
