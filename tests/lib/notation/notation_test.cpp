@@ -1,21 +1,23 @@
-#include "formula/alphabet.h"
+// Notations in and out: textbook inputs and their readings, writings regrouped
+// for each target, refusals, a million-deep formula, and random formulas and
+// texts through every notation (seed printed).
 #include "formula/valuation.h"
 #include "notation/convert.h"
 #include "notation/logic_tree.h"
-#include "notation/reader.h"
-#include "notation/writer.h"
 #include "random_formula.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
 const Notation Writable[] = {Notation::Zorvane, Notation::Unicode, Notation::Latex,   Notation::Words, Notation::C,
                              Notation::Python,  Notation::Verilog, Notation::Vhdl,    Notation::Smtlib};
 
-std::string Written(const std::string &formula, Notation to)
+std::string WrittenText(const std::string &formula, Notation to)
 {
     const Conversion conversion = Convert(formula, Notation::Zorvane, to);
     EXPECT_TRUE(conversion.Ok()) << formula << " to " << NotationName(to) << ": " << conversion.error;
@@ -161,7 +163,7 @@ TEST(NotationWrite, RegroupsForTheTargetsPrecedences)
         {"f>1=!f", Notation::Smtlib,
          "(declare-const f_in Bool)\n(declare-const v1 Bool)\n(define-fun f () Bool (=> f_in (= v1 (not f_in))))"},
     };
-    for (const WriteCase &c : cases) EXPECT_EQ(Written(c.formula, c.to), c.text) << c.formula;
+    for (const WriteCase &c : cases) EXPECT_EQ(WrittenText(c.formula, c.to), c.text) << c.formula;
 }
 
 TEST(NotationWrite, RefusesAFormulaWithoutVariablesOrThatFails)
