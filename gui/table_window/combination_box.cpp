@@ -68,7 +68,8 @@ QString ProgressText(const TableEngine &engine, std::uint64_t done, const TCalcu
     return text;
 }
 
-// The warning colour, readable on the window's background, light or dark.
+// The warning colour, with a contrast of at least 4.5:1 to the window's
+// background, light or dark.
 QColor WarningColor(const QPalette &palette)
 {
     return palette.color(QPalette::Window).lightness() < 128 ? QColor(255, 138, 128) : QColor(176, 0, 0);
@@ -164,9 +165,6 @@ void TCombinationBox::createReadNote()
     ReadNote = new ElidedLabel(this);
     ReadNote->setObjectName(QStringLiteral("ReadNote"));
     ReadNote->setContentsMargins(4, 0, 4, 2);
-    QPalette warning = ReadNote->palette();
-    warning.setColor(QPalette::WindowText, WarningColor(warning));
-    ReadNote->setPalette(warning);
     ReadNote->hide();
     layout()->addWidget(ReadNote);
 }
@@ -285,9 +283,13 @@ void TCombinationBox::UpdateCopy1()
     else Copy1_->setText(QStringLiteral("C&opy %1 Selected Rows").arg(Grouped(selection->count)));
 }
 
-// The note shows only while the evaluator ignores a rest of the formula.
+// The note shows only while the evaluator ignores a rest of the formula, in
+// the warning colour for the window's palette as it is now.
 void TCombinationBox::ShowReadNote()
 {
+    QPalette warning = palette();
+    warning.setColor(QPalette::WindowText, WarningColor(warning));
+    ReadNote->setPalette(warning);
     const QString note = Latin1(OnlyReadNote(ReadingOf(Formula)));
     ReadNote->ShowText(note);
     ReadNote->setVisible(!note.isEmpty());

@@ -34,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -133,6 +134,8 @@ private slots:
     void widthDoesNotGrowWithTheVerdict();
     void readNoteBesideTheVerdict_data();
     void readNoteBesideTheVerdict();
+    void readNoteReadableOnAnyPalette_data();
+    void readNoteReadableOnAnyPalette();
     void goToRow_data();
     void goToRow();
     void sampleTable();
@@ -417,6 +420,37 @@ void TestCombinationBox::readNoteBesideTheVerdict()
     box->close();
     ShowFor(*box, "a"); // the next formula's own note: none
     QVERIFY(!shown->isVisible());
+}
+
+void TestCombinationBox::readNoteReadableOnAnyPalette_data()
+{
+    QTest::addColumn<QColor>("background");
+    QTest::newRow("light") << QColor(239, 239, 239);
+    QTest::newRow("white") << QColor(Qt::white);
+    QTest::newRow("dark") << QColor(53, 53, 53);
+    QTest::newRow("black") << QColor(Qt::black);
+}
+
+// The note's colour against the window's background: at least 4.5:1 (the
+// contrast of relative luminances).
+void TestCombinationBox::readNoteReadableOnAnyPalette()
+{
+    QFETCH(QColor, background);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, background.lightness() < 128 ? Qt::white : Qt::black);
+    box->setPalette(palette);
+    ShowFor(*box, "a b");
+    const auto *note = box->findChild<QLabel *>(QStringLiteral("ReadNote"));
+    QVERIFY(note->isVisible());
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double text = luminance(note->palette().color(QPalette::WindowText)), ground = luminance(background);
+    const double contrast = (std::max(text, ground) + 0.05) / (std::min(text, ground) + 0.05);
+    QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
+    QVERIFY(note->palette().color(QPalette::WindowText) != palette.color(QPalette::WindowText)); // a warning colour
 }
 
 // Ctrl+G asks for a row number: any row of the table is shown at once,
