@@ -816,8 +816,9 @@ TEST_F(CliTest, FaultsOfTheFormulaAreWarnedOfOrRefused)
             std::vector<std::string> read = args;
             const std::string readText = reading.substr(0, reading.find('\n'));
             std::replace(read.begin(), read.end(), formula.text, readText);
-            if (args[0] == "eval" || VariableList(readText) == VariableList(formula.text))
+            if (args[0] == "eval" || VariableList(readText) == VariableList(formula.text)) {
                 EXPECT_EQ(answer.out, Cli(read).out);
+            }
 
             args.insert(args.begin() + 1, "--strict");
             const Result strict = Cli(args);
@@ -873,7 +874,7 @@ int Shell(const std::string &command)
 // failed write; into a closed pipe, with SIGPIPE ignored, it ends at once.
 TEST_F(CliTest, AnAnswerThatCannotBeWrittenEndsTheCommand)
 {
-    const std::string many = "'" + JoinedBy(Names(40), '|') + "'";
+    const std::string many = std::string("'").append(JoinedBy(Names(40), '|')).append("'");
     const std::pair<std::string, std::string> calls[] = {
         {"check a", "the syntax check"},       {"vars a", "the variables"},
         {"explain a", "the reading"},          {"eval a", "the result"},
@@ -888,7 +889,7 @@ TEST_F(CliTest, AnAnswerThatCannotBeWrittenEndsTheCommand)
         EXPECT_EQ(Shell(std::string(ZORVANE_CLI) + " " + args + " > /dev/full 2> " + err), 1);
         EXPECT_EQ(Slurp(err), "Could not write " + what + "\n");
     }
-    for (const std::string args : {"satisfy --all --limit 0 " + many, "table " + many}) {
+    for (const std::string &args : {"satisfy --all --limit 0 " + many, "table " + many}) {
         SCOPED_TRACE(args);
         EXPECT_EQ(Shell("trap '' PIPE; " + std::string(ZORVANE_CLI) + " " + args + " 2> " + err + " | head -2 > /dev/null"), 0);
         EXPECT_NE(Slurp(err).find("Could not write "), std::string::npos);
