@@ -111,6 +111,7 @@ void ResultListView::GoToRow(std::uint64_t row)
 {
     model_->ShowRowsTo(row);
     if (row >= model_->ShownRows()) return;
+    UpdateScroller(); // the table may have grown
     Select(row, row);
 }
 

@@ -376,6 +376,10 @@ void TestResultList::rowFarAheadIsShownAtOnce()
     QCOMPARE(view->CurrentRow(), std::optional(last));
     QCOMPARE(Marks(), MarksOf(last));
     QCOMPARE(LastLine(), ExpectedLine(*engine, last));
+    view->Scroller()->triggerAction(QAbstractSlider::SliderToMinimum); // the scroller spans the rows shown
+    QCOMPARE(RowLine(model(), 0), ExpectedLine(*engine, 0));
+    view->Scroller()->triggerAction(QAbstractSlider::SliderToMaximum);
+    QCOMPARE(LastLine(), ExpectedLine(*engine, last));
     view->SetComputedRows(5000);
     QCOMPARE(model().ShownRows(), last + 1);
     view->GoToRow(1000000); // between the computed rows and the far one
