@@ -56,6 +56,14 @@ const ReadCase ReadCases[] = {
     {Notation::Digital, "(A + B)'C ⊕ ~D·1", "(!(A|B)&C)+(!D&(A|!A))"},
 };
 
+// The check behind every conversion finds a difference where there is one.
+TEST(NotationProof, FindsTheFirstRowWhereTwoFormulasDiffer)
+{
+    EXPECT_EQ(FirstDifference("a&b", "b&a"), "");
+    EXPECT_EQ(FirstDifference("a>b>c", "(a>b)>c"), "a=0 b=1 c=0");
+    EXPECT_EQ(FirstDifference("a&b x", "a&b&x"), "a=1 b=1 x=0");
+}
+
 TEST(NotationRead, TextbookInputsReadAsTheyAreMeant)
 {
     for (const ReadCase &c : ReadCases) {
