@@ -4,6 +4,7 @@
 // exception, which the command runner shows in the application's error box.
 #include "mainunit.h"
 
+#include "argument_window/argument_box.h"
 #include "compare_window/compare_dialog.h"
 #include "formula_history.h"
 #include "simplify_window/simplify_window.h"
@@ -115,6 +116,12 @@ void TZorvaneBox::CompareWith1Click()
     TCompareBox box(Editor->GetFormula(), OD, this);
     if (box.ShowModal() == QDialog::Accepted)
         SpecificSet(box.SpecificValues());
+}
+
+void TZorvaneBox::CheckArgument1Click()
+{
+    TArgumentBox box(Editor->GetFormula(), OD, this);
+    box.ShowModal();
 }
 
 // Refused as Specific Set refuses; a formula that the evaluator cannot read

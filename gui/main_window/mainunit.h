@@ -60,6 +60,7 @@ public:
     void SpecificSet1Click();
     void CompareWith1Click();
     void Simplify1Click();
+    void CheckArgument1Click();
     void SyntaxCheck1Click();
     void About1Click();
     void Exit1Click();

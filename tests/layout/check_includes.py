@@ -29,6 +29,7 @@ LAYERS = [
     "gui/table_window",
     "gui/compare_window",
     "gui/simplify_window",
+    "gui/argument_window",
     "gui/main_window",
 ]
 PURE = [f for f in LAYERS if not f.startswith("gui/")]

@@ -1,0 +1,88 @@
+#include "formula_line.h"
+
+#include "dialogs/dialogs.h"
+#include "formula/alphabet.h"
+#include "formula/reading.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QValidator>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+QString Latin1(const std::string &text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Refuses a text with a character outside the formula alphabet, as the
+// editor refuses such keys.
+class AlphabetValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &) const override
+    {
+        const auto outside = [](QChar c) { return c.unicode() > 0xFF || !FormulaAlphabet.contains(char(c.unicode())); };
+        return std::any_of(input.cbegin(), input.cend(), outside) ? Invalid : Acceptable;
+    }
+};
+
+} // namespace
+
+FormulaLine::FormulaLine(const QString &name, QWidget *parent) : QWidget(parent)
+{
+    Edit = new QLineEdit(this);
+    Edit->setMaxLength(std::numeric_limits<int>::max());
+    Edit->setValidator(new AlphabetValidator(Edit));
+    SyntaxLabel = new QLabel(this);
+    SyntaxLabel->setWordWrap(true);
+    SyntaxLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(1);
+    column->addWidget(Edit);
+    column->addWidget(SyntaxLabel);
+    SetName(name);
+    connect(Edit, &QLineEdit::textChanged, this, &FormulaLine::ShowSyntax);
+    connect(Edit, &QLineEdit::textChanged, this, &FormulaLine::Changed);
+    ShowSyntax();
+}
+
+std::string FormulaLine::Formula() const
+{
+    return Edit->text().toStdString();
+}
+
+void FormulaLine::SetFormula(const std::string &formula)
+{
+    Edit->setText(Latin1(formula));
+    Edit->setCursorPosition(0); // its beginning in view
+}
+
+void FormulaLine::SetName(const QString &name)
+{
+    Edit->setAccessibleName(name);
+    SyntaxLabel->setAccessibleName(name + QStringLiteral(" syntax"));
+}
+
+bool FormulaLine::Blank() const
+{
+    return Edit->text().trimmed().isEmpty();
+}
+
+// The verdict; for a formula that passes, on a line of its own what the
+// evaluator reads when it ignores a rest.
+void FormulaLine::ShowSyntax()
+{
+    const std::string formula = Formula();
+    std::string message;
+    if (!CheckSyntax(formula, message))
+        return SyntaxLabel->setText(QStringLiteral("Syntax: ") + Dialogs::DisplayText(Latin1(message)));
+    const std::string note = OnlyReadNote(ReadingOf(formula));
+    SyntaxLabel->setText(note.empty() ? QStringLiteral("Syntax: ok") : QStringLiteral("Syntax: ok\n") + Latin1(note));
+}
