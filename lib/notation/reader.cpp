@@ -46,7 +46,8 @@ constexpr Symbol Constant(std::string_view text, bool value)
 // Unicode, LaTeX and words: not > and > or, xor > implies (from the right) > iff.
 // Unicode also takes the older signs and ASCII arrows of textbooks.
 constexpr Symbol UnicodeSymbols[] = {
-    Not("¬", 5), Not("~", 5), Not("∼", 5), Bin("∧", Logic::And, 4), Bin("∨", Logic::Or, 3), Bin("⊕", Logic::Xor, 3), Bin("⊻", Logic::Xor, 3),
+    Not("¬", 5), Not("~", 5), Not("∼", 5), Bin("∧", Logic::And, 4), Bin("∨", Logic::Or, 3), Bin("⊕", Logic::Xor, 3),
+    Bin("⊻", Logic::Xor, 3),
     Bin("→", Logic::Implies, 2, Assoc::Right), Bin("⇒", Logic::Implies, 2, Assoc::Right),
     Bin("⊃", Logic::Implies, 2, Assoc::Right), Bin("->", Logic::Implies, 2, Assoc::Right),
     Bin("=>", Logic::Implies, 2, Assoc::Right), Bin("↔", Logic::Equivalent, 1), Bin("⇔", Logic::Equivalent, 1),
@@ -55,11 +56,13 @@ constexpr Symbol UnicodeSymbols[] = {
     {"(", Kind::Open}, {")", Kind::Close}};
 
 constexpr Symbol LatexSymbols[] = {
-    Not("\\neg", 5), Not("\\lnot", 5), Bin("\\land", Logic::And, 4), Bin("\\wedge", Logic::And, 4),
+    Not("\\neg", 5), Not("\\lnot", 5), Not("\\sim", 5), Not("\\overline", 5), Not("\\bar", 5),
+    Bin("\\land", Logic::And, 4), Bin("\\wedge", Logic::And, 4),
     Bin("\\lor", Logic::Or, 3), Bin("\\vee", Logic::Or, 3), Bin("\\oplus", Logic::Xor, 3),
     Bin("\\veebar", Logic::Xor, 3), Bin("\\rightarrow", Logic::Implies, 2, Assoc::Right),
     Bin("\\to", Logic::Implies, 2, Assoc::Right), Bin("\\Rightarrow", Logic::Implies, 2, Assoc::Right),
-    Bin("\\implies", Logic::Implies, 2, Assoc::Right), Bin("\\leftrightarrow", Logic::Equivalent, 1),
+    Bin("\\implies", Logic::Implies, 2, Assoc::Right), Bin("\\supset", Logic::Implies, 2, Assoc::Right),
+    Bin("\\leftrightarrow", Logic::Equivalent, 1),
     Bin("\\Leftrightarrow", Logic::Equivalent, 1), Bin("\\iff", Logic::Equivalent, 1),
     Bin("\\equiv", Logic::Equivalent, 1), Constant("\\top", true), Constant("\\bot", false),
     Constant("true", true), Constant("false", false), {"(", Kind::Open}, {")", Kind::Close},
@@ -337,7 +340,7 @@ private:
             pending_.push_back(token);
             expectOperand_ = true;
             return;
-        case Kind::PostNot: operands_.back() = {tree_.Add({Logic::Not, 0, 0, operands_.back().node}), std::nullopt}; return;
+        case Kind::PostNot: Negate(); return;
         case Kind::Close:
             ReduceWhile([](const Token &) { return true; });
             if (pending_.empty())
@@ -352,6 +355,8 @@ private:
         }
     }
 
+    void Negate() { operands_.back() = {tree_.Add({Logic::Not, 0, 0, operands_.back().node}), std::nullopt}; }
+
     // Applies pending operators (never past an open bracket) while PRED holds.
     template <typename Pred> void ReduceWhile(Pred pred)
     {
@@ -359,7 +364,7 @@ private:
             const Token top = pending_.back();
             pending_.pop_back();
             if (top.kind == Kind::Not) {
-                operands_.back() = {tree_.Add({Logic::Not, 0, 0, operands_.back().node}), std::nullopt};
+                Negate();
                 continue;
             }
             const Operand right = operands_.back();

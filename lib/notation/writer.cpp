@@ -268,7 +268,8 @@ std::string Wrapped(const std::string &expression, const std::string &variables,
         return "module f(" + Joined(variables, to, "input ", "", ", ") + ", output y);\n  assign y = " + expression
                + ";\nendmodule";
     case Notation::Vhdl:
-        return "library ieee;\nuse ieee.std_logic_1164.all;\n\nentity f is\n  port (" + Joined(variables, to, "", "", ", ")
+        return "library ieee;\nuse ieee.std_logic_1164.all;\n\nentity f is\n  port ("
+               + Joined(variables, to, "", "", ", ")
                + " : in std_logic; y : out std_logic);\nend entity f;\n\narchitecture rtl of f is\nbegin\n  y <= "
                + expression + ";\nend architecture rtl;";
     case Notation::Smtlib:

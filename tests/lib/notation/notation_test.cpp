@@ -40,6 +40,7 @@ const ReadCase ReadCases[] = {
     {Notation::Unicode, "a ∧ ⊤ ∨ ⊥", "(a&(a|!a))|(a&!a)"},
     {Notation::Unicode, "~a -> b <-> ∼c ⊃ a => b <=> c", "((!a>b)=(!c>(a>b)))=c"},
     {Notation::Latex, "\\neg a \\land b \\rightarrow c", "(!a&b)>c"},
+    {Notation::Latex, "\\overline{a \\lor b} \\land \\bar c \\supset \\sim a", "(!(a|b)&!c)>!a"},
     {Notation::Latex, "$\\left( a \\lor b \\right) \\leftrightarrow {c \\oplus \\top}$", "(a|b)=(c+(a|!a))"},
     {Notation::Words, "not a and b implies c", "(!a&b)>c"},
     {Notation::Words, "a OR b AND NOT c iff a xor true", "(a|(b&!c))=(a+(a|!a))"},
