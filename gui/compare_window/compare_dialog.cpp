@@ -1,7 +1,9 @@
 #include "compare_dialog.h"
 
+#include "dialogs/formula_refusal.h"
 #include "files/formula_file.h"
 #include "formula/alphabet.h"
+#include "formula/reading.h"
 #include "table/table_engine.h"
 #include "table_window/solver_job.h"
 
@@ -19,12 +21,12 @@
 #include <QValidator>
 
 #include <limits>
+#include <optional>
 #include <new>
 #include <utility>
 
 namespace {
 
-const char *const NoSymbols = "There are no symbols defined in your formula!";
 constexpr int ButtonWidth = 75;
 constexpr int ButtonHeight = 25;
 constexpr int CellWidth = 24;
@@ -72,6 +74,19 @@ QPushButton *Button(const QString &caption, const char *name, QWidget *parent)
     return button;
 }
 
+// "First formula: Only `a` is read: ignored from position 4: (b)" for each
+// formula of which a rest is not read, one a line.
+QString IgnoredRests(const std::string &first, const std::string &second)
+{
+    QStringList lines;
+    for (const auto &[name, formula] : {std::pair{"First formula: ", &first}, std::pair{"Second formula: ", &second}}) {
+        const std::string note = OnlyReadNote(ReadingOf(*formula));
+        if (!note.empty())
+            lines << QLatin1String(name) + Dialogs::DisplayText(Latin1(note));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 TCompareBox::TCompareBox(std::string FirstFormula, Dialogs::FileDialog OpenDialog, QWidget *parent)
@@ -96,14 +111,16 @@ void TCompareBox::createFormulas()
     FirstEdit->setReadOnly(true);
     FirstEdit->setCursorPosition(0); // its beginning in view
     FirstEdit->setFocusPolicy(Qt::ClickFocus);
+    FirstEdit->setAccessibleName(QStringLiteral("First formula"));
     SecondEdit = new QLineEdit(this);
     SecondEdit->setObjectName(QStringLiteral("SecondEdit"));
     SecondEdit->setMaxLength(std::numeric_limits<int>::max());
     SecondEdit->setValidator(new FormulaValidator(SecondEdit));
+    SecondEdit->setAccessibleName(QStringLiteral("Second formula"));
     connect(SecondEdit, &QLineEdit::textChanged, this, &TCompareBox::SecondEditChange);
     SyntaxLabel = new QLabel(this);
     SyntaxLabel->setObjectName(QStringLiteral("SyntaxLabel"));
-    loadBtn = Button(QStringLiteral("Load..."), "loadBtn", this);
+    loadBtn = Button(QStringLiteral("&Load..."), "loadBtn", this);
     connect(loadBtn, &QPushButton::clicked, this, &TCompareBox::LoadBtnClick);
 }
 
@@ -113,11 +130,16 @@ void TCompareBox::createAnswer()
     AnswerLabel->setObjectName(QStringLiteral("AnswerLabel"));
     AnswerLabel->setWordWrap(true);
     AnswerLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    IgnoredLabel = new QLabel(this);
+    IgnoredLabel->setObjectName(QStringLiteral("IgnoredLabel"));
+    IgnoredLabel->setWordWrap(true);
+    IgnoredLabel->setTextFormat(Qt::PlainText);
     RowList = new QTableWidget(this);
     RowList->setObjectName(QStringLiteral("RowList"));
     RowList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     RowList->setSelectionMode(QAbstractItemView::NoSelection);
     RowList->verticalHeader()->hide();
+    RowList->setAccessibleName(QStringLiteral("First differing row"));
     RowList->horizontalHeader()->setDefaultSectionSize(CellWidth);
     RowList->horizontalHeader()->setMinimumSectionSize(CellWidth);
     RowList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -131,10 +153,10 @@ void TCompareBox::createAnswer()
 
 void TCompareBox::createButtons()
 {
-    compareBtn = Button(QStringLiteral("Compare"), "compareBtn", this);
+    compareBtn = Button(QStringLiteral("&Compare"), "compareBtn", this);
     compareBtn->setDefault(true);
-    specificBtn = Button(QStringLiteral("Put into Specific Set"), "specificBtn", this);
-    closeBtn = Button(QStringLiteral("Close"), "closeBtn", this);
+    specificBtn = Button(QStringLiteral("Put into Specific S&et"), "specificBtn", this);
+    closeBtn = Button(QStringLiteral("Cl&ose"), "closeBtn", this);
     connect(compareBtn, &QPushButton::clicked, this, &TCompareBox::CompareBtnClick);
     connect(specificBtn, &QPushButton::clicked, this, &TCompareBox::SpecificBtnClick);
     connect(closeBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -147,19 +169,22 @@ void TCompareBox::placeControls()
     auto *grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("First formula:"), this), 0, 0);
     grid->addWidget(FirstEdit, 0, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Second formula:"), this), 1, 0);
+    auto *secondCaption = new QLabel(QStringLiteral("&Second formula:"), this);
+    secondCaption->setBuddy(SecondEdit);
+    grid->addWidget(secondCaption, 1, 0);
     grid->addWidget(SecondEdit, 1, 1);
     grid->addWidget(loadBtn, 1, 2);
     grid->addWidget(SyntaxLabel, 2, 1, 1, 2);
     grid->addWidget(AnswerLabel, 3, 0, 1, 3);
-    grid->addWidget(RowList, 4, 0, 1, 3);
-    grid->addWidget(ValuesLabel, 5, 0, 1, 3);
+    grid->addWidget(IgnoredLabel, 4, 0, 1, 3);
+    grid->addWidget(RowList, 5, 0, 1, 3);
+    grid->addWidget(ValuesLabel, 6, 0, 1, 3);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(compareBtn);
     buttons->addWidget(specificBtn);
     buttons->addWidget(closeBtn);
-    grid->addLayout(buttons, 6, 0, 1, 3);
+    grid->addLayout(buttons, 7, 0, 1, 3);
     grid->setColumnStretch(1, 1);
     resize(420, sizeHint().height());
 }
@@ -204,24 +229,33 @@ void TCompareBox::LoadBtnClick()
         return;
     }
     SecondEdit->setText(Latin1(file.text));
+    compareBtn->setFocus();
 }
 
-// Both formulas over the variables of both; a formula that the evaluator
-// cannot read is named with its message.
+// A formula that the syntax checker rejects is refused as Specific Set
+// refuses, named; both formulas over the variables of both; a formula that
+// the evaluator cannot read is named with its message; a rest that the
+// evaluator leaves unread is told beside the answer.
 void TCompareBox::CompareBtnClick()
 {
     job_.reset();
     clearAnswer();
     const std::string second = SecondEdit->text().toStdString();
-    const std::string variables = Solve::UnionOfVariables(VariableList(firstFormula_), VariableList(second));
-    if (variables.empty())
-        return showAnswer(QLatin1String(NoSymbols));
+    const std::optional<std::string> firstVariables = SoundVariables(this, firstFormula_, FirstFormulaRefused);
+    if (!firstVariables)
+        return;
+    const std::optional<std::string> secondVariables = SoundVariables(this, second, SecondFormulaRefused);
+    if (!secondVariables)
+        return;
+    const std::string variables = Solve::UnionOfVariables(*firstVariables, *secondVariables);
     auto first = std::make_shared<const TableEngine>(firstFormula_, variables);
     if (!first->Ok())
-        return showAnswer(QStringLiteral("First formula: ") + Latin1(first->Error()));
+        return showAnswer(QStringLiteral("First formula: ") + Dialogs::DisplayText(Latin1(first->Error())));
     auto other = std::make_shared<const TableEngine>(second, variables);
     if (!other->Ok())
-        return showAnswer(QStringLiteral("Second formula: ") + Latin1(other->Error()));
+        return showAnswer(QStringLiteral("Second formula: ") + Dialogs::DisplayText(Latin1(other->Error())));
+    IgnoredLabel->setText(IgnoredRests(firstFormula_, second));
+    IgnoredLabel->setVisible(!IgnoredLabel->text().isEmpty());
     startComparison(std::move(first), std::move(other));
 }
 
@@ -279,15 +313,19 @@ void TCompareBox::showRow(const std::vector<TSymbolValue> &row)
         cell->setTextAlignment(Qt::AlignCenter);
         RowList->setItem(0, i, cell);
     }
+    RowList->setFocusPolicy(Qt::StrongFocus);
     specificBtn->setEnabled(true);
 }
 
 void TCompareBox::clearAnswer()
 {
     showAnswer(QString());
+    IgnoredLabel->clear();
+    IgnoredLabel->hide();
     differingRow_.clear();
     RowList->setRowCount(0);
     RowList->setColumnCount(0);
+    RowList->setFocusPolicy(Qt::NoFocus); // nothing to reach while empty
     ValuesLabel->clear();
     specificBtn->setEnabled(false);
 }

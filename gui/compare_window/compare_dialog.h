@@ -5,6 +5,9 @@
 // is answered on a worker thread, so the dialog stays responsive; closing the
 // dialog stops it. "Put into Specific Set" ends the dialog with that row's
 // values for the first formula's variables, for the Specific Set command.
+// A formula that the syntax checker rejects is refused in an error box that
+// names it; where the evaluator leaves a rest of a formula unread, a line
+// beside the answer says so.
 #pragma once
 
 #include "dialogs/dialogs.h"
@@ -49,6 +52,7 @@ public:
     QLabel *SyntaxLabel = nullptr;
     QPushButton *loadBtn = nullptr;
     QLabel *AnswerLabel = nullptr;
+    QLabel *IgnoredLabel = nullptr; // the rest of a formula that is not read
     QTableWidget *RowList = nullptr;
     QLabel *ValuesLabel = nullptr;
     QPushButton *compareBtn = nullptr;

@@ -6,10 +6,12 @@
 
 #include "argument_window/argument_box.h"
 #include "compare_window/compare_dialog.h"
+#include "dialogs/formula_refusal.h"
 #include "formula_history.h"
 #include "simplify_window/simplify_window.h"
 #include "table/table_engine.h"
 #include "formula/alphabet.h"
+#include "formula/reading.h"
 #include "table_window/combination_box.h"
 #include "value_dialog.h"
 #include "formula/valuation.h"
@@ -24,7 +26,6 @@
 
 namespace {
 
-const char *const CorrectFirst = "Please correct the errors first!";
 const char *const ContinueAnyway = "Looks like the formula contains errors. Do you want to continue?!";
 const char *const NoSymbols = "There are no symbols defined in your formula!";
 
@@ -37,23 +38,6 @@ void ShowMessage(QWidget *parent, Dialogs::Icon icon, const QString &text)
 {
     const QString title = icon == Dialogs::Icon::Error ? QStringLiteral("Error") : QStringLiteral("Information");
     Dialogs::Current().Message(parent, icon, title, text);
-}
-
-// The variables of a formula that passes the syntax checker and has any;
-// otherwise the refusal is shown and there are none.
-std::optional<std::string> SoundVariables(QWidget *parent, const std::string &formula)
-{
-    std::string message;
-    if (!CheckSyntax(formula, message)) {
-        ShowMessage(parent, Dialogs::Icon::Error, Latin1(message) + QLatin1Char('\r') + QLatin1String(CorrectFirst));
-        return std::nullopt;
-    }
-    std::string variables = VariableList(formula);
-    if (variables.empty()) {
-        ShowMessage(parent, Dialogs::Icon::Error, QLatin1String(NoSymbols));
-        return std::nullopt;
-    }
-    return variables;
 }
 
 bool Ticked(const std::vector<TSymbolValue> &ticks, char variable)
@@ -110,10 +94,14 @@ void TZorvaneBox::SpecificSet(const std::vector<TSymbolValue> &Ticks)
     ShowMessage(this, Dialogs::Icon::Information, value ? QStringLiteral("Result: true") : QStringLiteral("Result: false"));
 }
 
-// The dialog may end by handing its differing row to Specific Set.
+// Refused as Specific Set refuses, the refusal naming the first formula;
+// the dialog may end by handing its differing row to Specific Set.
 void TZorvaneBox::CompareWith1Click()
 {
-    TCompareBox box(Editor->GetFormula(), OD, this);
+    const std::string formula = Editor->GetFormula();
+    if (!SoundVariables(this, formula, FirstFormulaRefused))
+        return;
+    TCompareBox box(formula, OD, this);
     if (box.ShowModal() == QDialog::Accepted)
         SpecificSet(box.SpecificValues());
 }
@@ -137,7 +125,7 @@ void TZorvaneBox::Simplify1Click()
         ShowMessage(this, Dialogs::Icon::Error, Latin1(table->Error()));
         return;
     }
-    TSimplifyBox box(std::move(table), this);
+    TSimplifyBox box(std::move(table), OnlyReadNote(ReadingOf(formula)), this);
     if (box.ShowModal() != QDialog::Accepted)
         return;
     History->Record(QStringLiteral("Put into the editor"), [this, &box] {

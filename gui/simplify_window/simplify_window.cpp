@@ -2,7 +2,9 @@
 
 #include "dialogs/dialogs.h"
 #include "files/formula_file.h"
+#include "form_label.h"
 #include "karnaugh_map.h"
+#include "readable_colour.h"
 #include "table/table_engine.h"
 #include "table_window/solver_job.h"
 
@@ -14,6 +16,8 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <new>
@@ -74,40 +78,61 @@ QString CountText(const Minimise::Cover &cover)
     return counted + QStringLiteral(", ") + Plural(cover.Literals(), "literal", "literals");
 }
 
-QString Shown(const std::string &text)
-{
-    if (text.size() <= ShownCharacters)
-        return Latin1(text);
-    return Latin1(text.substr(0, ShownCharacters)) + QStringLiteral(" ... (%1 characters)").arg(text.size());
-}
-
-QString HtmlColour(const QColor &colour)
-{
-    return colour.name(QColor::HexRgb);
-}
-
-// Product I of the sum as a link named I in its group's colour; the
-// highlighted one bold on its group's fill.
-QString ProductHtml(const std::string &text, int index, bool highlighted)
+// Product I of the sum as a link named I in its group's colour, made to
+// read on BACKGROUND; the highlighted one bold on its group's fill.
+QString ProductHtml(const QString &text, int index, bool highlighted, const QColor &background)
 {
     const QColor colour = KarnaughGroupColour(index);
-    QString style = QStringLiteral("color:%1; text-decoration:none").arg(HtmlColour(colour.darker(130)));
-    QString body = Latin1(text).toHtmlEscaped();
+    const QColor ground = highlighted ? Over(colour, KarnaughFillAlpha, background) : background;
+    QString style = QStringLiteral("color:%1; text-decoration:none").arg(ReadableOn(colour, ground).name());
+    QString body = text.toHtmlEscaped();
     if (highlighted) {
-        QColor fill = colour;
-        fill.setAlpha(KarnaughFillAlpha);
-        style += QStringLiteral("; background-color:%1").arg(HtmlColour(QColor::fromRgbF(
-                     1 - fill.alphaF() * (1 - fill.redF()), 1 - fill.alphaF() * (1 - fill.greenF()),
-                     1 - fill.alphaF() * (1 - fill.blueF()))));
+        style += QStringLiteral("; background-color:%1").arg(ground.name());
         body = QStringLiteral("<b>") + body + QStringLiteral("</b>");
     }
     return QStringLiteral("<a href=\"%1\" style=\"%2\">%3</a>").arg(index).arg(style, body);
 }
 
+// The terms of TEXT as plain HTML; past ShownCharacters, the count of the
+// rest ends them.
+std::vector<TFormLabel::Term> PlainTerms(const std::string &text, bool sumOfProducts)
+{
+    std::vector<TFormLabel::Term> terms;
+    std::size_t shown = 0;
+    for (const QString &term : SplitTerms(Latin1(text), sumOfProducts)) {
+        if (shown > ShownCharacters) {
+            const QString rest = QStringLiteral(" ... (%1 characters)").arg(text.size());
+            terms.push_back({rest, rest.toHtmlEscaped()});
+            break;
+        }
+        shown += std::size_t(term.size());
+        terms.push_back({term, term.toHtmlEscaped()});
+    }
+    return terms;
+}
+
+// Asks for the size of what it shows, so that the window can be as large as
+// its forms and map (up to the screen's size).
+class TFittingScroll : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize sizeHint() const override
+    {
+        const QWidget *content = widget();
+        if (!content)
+            return QScrollArea::sizeHint();
+        const int width = content->sizeHint().width();
+        const int height = content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
+        const int frame = 2 * frameWidth();
+        return QSize(width + frame, height + frame);
+    }
+};
+
 } // namespace
 
-TSimplifyBox::TSimplifyBox(std::shared_ptr<const TableEngine> Table, QWidget *parent)
-    : QDialog(parent), table_(std::move(Table))
+TSimplifyBox::TSimplifyBox(std::shared_ptr<const TableEngine> Table, std::string IgnoredNote, QWidget *parent)
+    : QDialog(parent), table_(std::move(Table)), ignoredNote_(std::move(IgnoredNote))
 {
     setWindowTitle(QStringLiteral("Simplify Formula"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -122,39 +147,53 @@ TSimplifyBox::TSimplifyBox(std::shared_ptr<const TableEngine> Table, QWidget *pa
 
 TSimplifyBox::~TSimplifyBox() = default;
 
-TSimplifyBox::FormRow TSimplifyBox::MakeRow(const char *name)
+// FORM names it for a screen reader: "sum of products".
+TSimplifyBox::FormRow TSimplifyBox::MakeRow(const char *name, const QString &form)
 {
     const QString prefix = QLatin1String(name);
     FormRow row;
-    row.Formula = Label(prefix + QStringLiteral("Formula"), this);
+    row.Formula = new TFormLabel(this);
+    row.Formula->setObjectName(prefix + QStringLiteral("Formula"));
     row.Formula->setFont(FormulaFont());
-    row.Formula->setWordWrap(true);
     row.Formula->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
+    row.Formula->setAccessibleName(form.left(1).toUpper() + form.mid(1));
     row.Verdict = Label(prefix + QStringLiteral("Verdict"), this);
     row.Count = Label(prefix + QStringLiteral("Count"), this);
-    row.copyBtn = Button(QStringLiteral("Copy"), prefix.toLower() + QStringLiteral("CopyBtn"), this);
-    row.putBtn = Button(QStringLiteral("Put into the editor"), prefix.toLower() + QStringLiteral("PutBtn"), this);
+    row.copyBtn = Button(QString(), prefix.toLower() + QStringLiteral("CopyBtn"), this);
+    row.putBtn = Button(QString(), prefix.toLower() + QStringLiteral("PutBtn"), this);
+    row.copyBtn->setAccessibleName(QStringLiteral("Copy the ") + form);
+    row.putBtn->setAccessibleName(QStringLiteral("Put the %1 into the editor").arg(form));
     row.copyBtn->setEnabled(false);
     row.putBtn->setEnabled(false);
     return row;
 }
 
+// Each button's access key differs from every other in the window.
 void TSimplifyBox::createForms()
 {
-    Sum = MakeRow("Sum");
-    Product = MakeRow("Product");
+    Sum = MakeRow("Sum", QStringLiteral("sum of products"));
+    Product = MakeRow("Product", QStringLiteral("product of sums"));
+    Sum.copyBtn->setText(QStringLiteral("&Copy"));
+    Sum.putBtn->setText(QStringLiteral("&Put into the editor"));
+    Product.copyBtn->setText(QStringLiteral("Cop&y"));
+    Product.putBtn->setText(QStringLiteral("P&ut into the editor"));
     connect(Sum.copyBtn, &QPushButton::clicked, this, [this] { CopyClick(Form::SumOfProducts); });
     connect(Sum.putBtn, &QPushButton::clicked, this, [this] { PutClick(Form::SumOfProducts); });
     connect(Product.copyBtn, &QPushButton::clicked, this, [this] { CopyClick(Form::ProductOfSums); });
     connect(Product.putBtn, &QPushButton::clicked, this, [this] { PutClick(Form::ProductOfSums); });
     connect(Sum.Formula, &QLabel::linkHovered, this, &TSimplifyBox::ProductHovered);
+    IgnoredLabel = Label(QStringLiteral("IgnoredLabel"), this);
+    IgnoredLabel->setWordWrap(true);
+    IgnoredLabel->setTextFormat(Qt::PlainText);
+    IgnoredLabel->setText(Dialogs::DisplayText(Latin1(ignoredNote_)));
+    IgnoredLabel->setVisible(!ignoredNote_.empty());
 }
 
 void TSimplifyBox::createProgress()
 {
     ProgressLabel = Label(QStringLiteral("ProgressLabel"), this);
     ProgressLabel->setWordWrap(true);
-    cancelBtn = Button(QStringLiteral("Cancel"), QStringLiteral("cancelBtn"), this);
+    cancelBtn = Button(QStringLiteral("C&ancel"), QStringLiteral("cancelBtn"), this);
     connect(cancelBtn, &QPushButton::clicked, this, &TSimplifyBox::CancelBtnClick);
 }
 
@@ -178,24 +217,52 @@ void TSimplifyBox::createMap()
 
 void TSimplifyBox::createButtons()
 {
-    pngBtn = Button(QStringLiteral("Save as PNG..."), QStringLiteral("pngBtn"), this);
-    svgBtn = Button(QStringLiteral("Save as SVG..."), QStringLiteral("svgBtn"), this);
-    closeBtn = Button(QStringLiteral("Close"), QStringLiteral("closeBtn"), this);
-    pngBtn->setEnabled(Map->isVisibleTo(this));
-    svgBtn->setEnabled(Map->isVisibleTo(this));
+    pngBtn = Button(QStringLiteral("Save as P&NG..."), QStringLiteral("pngBtn"), this);
+    svgBtn = Button(QStringLiteral("Save as S&VG..."), QStringLiteral("svgBtn"), this);
+    closeBtn = Button(QStringLiteral("C&lose"), QStringLiteral("closeBtn"), this);
+    pngBtn->setAccessibleName(QStringLiteral("Save the Karnaugh map as PNG"));
+    svgBtn->setAccessibleName(QStringLiteral("Save the Karnaugh map as SVG"));
+    pngBtn->setEnabled(!Map->isHidden());
+    svgBtn->setEnabled(!Map->isHidden());
     connect(pngBtn, &QPushButton::clicked, this, [this] { SaveMapClick(false); });
     connect(svgBtn, &QPushButton::clicked, this, [this] { SaveMapClick(true); });
     connect(closeBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-// Each form with its verdict and buttons, the progress line, the map, and
-// the map's and the window's buttons along the bottom.
+// The note of an unread rest at the top; the forms with their verdicts and
+// buttons and the map, scrolling; the progress line and the map's and the
+// window's buttons along the bottom.
 void TSimplifyBox::placeControls()
 {
-    auto *grid = new QGridLayout(this);
+    auto *column = new QVBoxLayout(this);
+    column->addWidget(IgnoredLabel);
+    Scroll = new TFittingScroll(this);
+    Scroll->setObjectName(QStringLiteral("Scroll"));
+    Scroll->setWidgetResizable(true);
+    Scroll->setFrameShape(QFrame::NoFrame);
+    Scroll->setWidget(formsAndMap());
+    column->addWidget(Scroll, 1);
+    auto *progress = new QHBoxLayout;
+    progress->addWidget(ProgressLabel, 1);
+    progress->addWidget(cancelBtn);
+    column->addLayout(progress);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(pngBtn);
+    buttons->addWidget(svgBtn);
+    buttons->addStretch();
+    buttons->addWidget(closeBtn);
+    column->addLayout(buttons);
+    fitToScreen();
+}
+
+QWidget *TSimplifyBox::formsAndMap()
+{
+    auto *content = new QWidget;
+    auto *grid = new QGridLayout(content);
+    grid->setContentsMargins(0, 0, 0, 0);
     int line = 0;
     for (const auto &[caption, row] : {std::pair{"Sum of products:", &Sum}, std::pair{"Product of sums:", &Product}}) {
-        grid->addWidget(new QLabel(QLatin1String(caption), this), line, 0, Qt::AlignTop);
+        grid->addWidget(new QLabel(QLatin1String(caption), content), line, 0, Qt::AlignTop);
         grid->addWidget(row->Formula, line, 1);
         grid->addWidget(row->copyBtn, line, 2, Qt::AlignTop);
         grid->addWidget(row->putBtn, line, 3, Qt::AlignTop);
@@ -207,28 +274,33 @@ void TSimplifyBox::placeControls()
         grid->addLayout(verdict, line + 1, 1);
         line += 2;
     }
-    grid->addWidget(ProgressLabel, line, 0, 1, 3);
-    grid->addWidget(cancelBtn, line, 3);
-    grid->addWidget(Map, line + 1, 0, 1, 4);
-    grid->addWidget(MapNote, line + 2, 0, 1, 4);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(pngBtn);
-    buttons->addWidget(svgBtn);
-    buttons->addStretch();
-    buttons->addWidget(closeBtn);
-    grid->addLayout(buttons, line + 3, 0, 1, 4);
+    grid->addWidget(Map, line, 0, 1, 4);
+    grid->addWidget(MapNote, line + 1, 0, 1, 4);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(line + 1, 1);
-    resize(std::max(520, sizeHint().width()), sizeHint().height());
+    grid->setRowStretch(line, 1);
+    return content;
 }
 
-// Taller where a formula now takes more lines than there was room for.
-void TSimplifyBox::fitHeight()
+// As large as the forms and the map ask, at least 520 pixels wide, growing
+// only, and never past the screen's available area; moved into it.
+void TSimplifyBox::fitToScreen()
 {
+    layout()->invalidate();
     layout()->activate();
-    const int needed = heightForWidth(width());
-    if (needed > height())
-        resize(width(), needed);
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QSize wanted = sizeHint().expandedTo(QSize(520, 0)).expandedTo(size());
+    if (!screen)
+        return resize(wanted);
+    const QRect available = screen->availableGeometry();
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize fits = wanted.boundedTo(available.size() - frame);
+    resize(fits);
+    QRect placed = frameGeometry();
+    placed.moveRight(std::min(placed.right(), available.right()));
+    placed.moveBottom(std::min(placed.bottom(), available.bottom()));
+    placed.moveLeft(std::max(placed.left(), available.left()));
+    placed.moveTop(std::max(placed.top(), available.top()));
+    move(placed.topLeft());
 }
 
 int TSimplifyBox::ShowModal()
@@ -297,39 +369,38 @@ void TSimplifyBox::showFound(Form form, const Found &found)
         row.putBtn->setEnabled(true);
     }
     if (form == Form::ProductOfSums) {
-        row.Formula->setTextFormat(Qt::PlainText);
-        row.Formula->setText(PlainText(found));
-        fitHeight();
+        showForm(row, found, false);
+        fitToScreen();
         return finish(QString());
     }
     Map->SetGroups(found.cover.terms);
     showSumFormula();
-    fitHeight();
+    fitToScreen();
     startSearch(Form::ProductOfSums);
+}
+
+void TSimplifyBox::showForm(FormRow &row, const Found &found, bool sumOfProducts)
+{
+    if (!found.failure.empty())
+        row.Formula->SetMessage(Latin1(found.failure));
+    else
+        row.Formula->SetTerms(PlainTerms(found.text, sumOfProducts));
 }
 
 // With a map, each product is a link that marks its group; the highlighted
 // one stands out.
 void TSimplifyBox::showSumFormula()
 {
-    if (!Map->isVisibleTo(this) || sum_.termTexts.empty()) {
-        Sum.Formula->setTextFormat(Qt::PlainText);
-        Sum.Formula->setText(PlainText(sum_));
-        return;
-    }
-    QString html;
+    if (Map->isHidden() || sum_.termTexts.empty())
+        return showForm(Sum, sum_, true);
+    const QColor background = Sum.Formula->palette().color(Sum.Formula->backgroundRole());
+    std::vector<TFormLabel::Term> terms;
     for (std::size_t i = 0; i < sum_.termTexts.size(); ++i) {
-        if (i > 0)
-            html += QStringLiteral("|");
-        html += ProductHtml(sum_.termTexts[i], int(i), int(i) == Map->Highlighted());
+        const QString text = Latin1(sum_.termTexts[i]);
+        const QString bar = i + 1 < sum_.termTexts.size() ? QStringLiteral("|") : QString();
+        terms.push_back({text + bar, ProductHtml(text, int(i), int(i) == Map->Highlighted(), background) + bar});
     }
-    Sum.Formula->setTextFormat(Qt::RichText);
-    Sum.Formula->setText(html);
-}
-
-QString TSimplifyBox::PlainText(const Found &found)
-{
-    return found.failure.empty() ? Shown(found.text) : Latin1(found.failure);
+    Sum.Formula->SetTerms(std::move(terms));
 }
 
 void TSimplifyBox::finish(const QString &progress)

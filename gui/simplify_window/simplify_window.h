@@ -5,6 +5,9 @@
 // products of the sum drawn as groups. Hovering a group marks its product in
 // the formula and hovering a product marks its group. The covers are found
 // on a worker thread, the sum first; Cancel or closing the window stops it.
+// Where the evaluator leaves a rest of the formula unread, a line at the top
+// says so. The window never outgrows the screen: the forms and the map
+// scroll inside it, the buttons stay whole below and beside them.
 #pragma once
 
 #include "minimise/minimise.h"
@@ -16,10 +19,11 @@
 #include <vector>
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class SolverJob;
 class TableEngine;
+class TFormLabel;
 class TKarnaughMap;
 
 class TSimplifyBox : public QDialog {
@@ -27,7 +31,9 @@ class TSimplifyBox : public QDialog {
 
 public:
     // Table: the formula's table over its variable list; it must be Ok().
-    TSimplifyBox(std::shared_ptr<const TableEngine> Table, QWidget *parent = nullptr);
+    // IgnoredNote: what the evaluator leaves unread, in the reading line's
+    // words, or empty.
+    TSimplifyBox(std::shared_ptr<const TableEngine> Table, std::string IgnoredNote = {}, QWidget *parent = nullptr);
     ~TSimplifyBox() override;
 
     // Centred on the screen; QDialog::Accepted when the user chose to put a
@@ -42,7 +48,7 @@ public:
     // One row per form: the formula, whether it is proven minimal, its size
     // and its two buttons.
     struct FormRow {
-        QLabel *Formula = nullptr;
+        TFormLabel *Formula = nullptr;
         QLabel *Verdict = nullptr;
         QLabel *Count = nullptr;
         QPushButton *copyBtn = nullptr;
@@ -50,6 +56,8 @@ public:
     };
     FormRow Sum;
     FormRow Product;
+    QLabel *IgnoredLabel = nullptr;
+    QScrollArea *Scroll = nullptr; // the forms and the map
     QLabel *ProgressLabel = nullptr;
     QPushButton *cancelBtn = nullptr;
     TKarnaughMap *Map = nullptr;
@@ -72,14 +80,15 @@ private:
     void createMap();
     void createButtons();
     void placeControls();
-    void fitHeight();
+    QWidget *formsAndMap();
+    void fitToScreen();
     void startSearch(Minimise::Form form);
 
-    FormRow MakeRow(const char *name);
+    FormRow MakeRow(const char *name, const QString &form);
     void showFound(Minimise::Form form, const Found &found);
     void showProgress(const QString &text);
     void showSumFormula();
-    static QString PlainText(const Found &found);
+    void showForm(FormRow &row, const Found &found, bool sumOfProducts);
     void finish(const QString &progress);
 
     void CancelBtnClick();
@@ -90,6 +99,7 @@ private:
     void GroupHovered(int group);
 
     std::shared_ptr<const TableEngine> table_;
+    std::string ignoredNote_;
     Found sum_;
     Found product_;
     std::string chosen_;

@@ -8,7 +8,10 @@
 #include "main_window/value_dialog.h"
 #include "window_fixture.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QSet>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,7 +28,6 @@
 namespace {
 
 const QString Comparing = QStringLiteral("Comparing...");
-const QString NoSymbols = QStringLiteral("There are no symbols defined in your formula!");
 const QString FormulaFilter = QStringLiteral("Zorvane Formulas (*.zvf)|*.zvf|All Files (*.*)|*.*");
 
 // The first N variables in alphabet order, joined by "&".
@@ -84,6 +86,10 @@ private slots:
     void compare();
     void refusals_data();
     void refusals();
+    void commandRefusesAFaultyFirstFormula();
+    void ignoredRestBesideTheAnswer_data();
+    void ignoredRestBesideTheAnswer();
+    void keysNamesAndFocus();
     void editingClearsTheAnswer();
     void loadFailures_data();
     void loadFailures();
@@ -218,20 +224,24 @@ void TestCompareDialog::compare()
     QCOMPARE(box->specificBtn->isEnabled(), !row.isEmpty());
 }
 
+// A formula that the syntax checker rejects: the error box of Specific Set
+// and Simplify, naming the formula, and no answer. One that the checker
+// passes but the evaluator cannot read: its message as the answer.
 void TestCompareDialog::refusals_data()
 {
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("answer");
-    const QString endOfText = QString(QChar(0));
-    QTest::newRow("first faulty") << "(a b)" << "a" << "First formula: ) expected but b found at position 4";
-    QTest::newRow("first unclosed")
-        << "(a&b" << "a" << "First formula: ) expected but " + endOfText + " found at position 5";
-    QTest::newRow("second faulty") << "a" << "(x y)" << "Second formula: ) expected but y found at position 4";
-    QTest::newRow("both faulty, the first named") << "(a b)" << "(x y)"
-                                                  << "First formula: ) expected but b found at position 4";
-    QTest::newRow("both empty") << "" << "" << NoSymbols;
-    QTest::newRow("only spaces") << "   " << " " << NoSymbols;
+    QTest::addColumn<QString>("refusal"); // the error box's text, or none
+    const QString correct = QStringLiteral("\rPlease correct the errors first!");
+    QTest::newRow("first rejected") << "a&&b" << "a" << "" << "The first formula: Invalid operator at 2" + correct;
+    QTest::newRow("second rejected") << "a" << "a&&b" << "" << "The second formula: Invalid operator at 2" + correct;
+    QTest::newRow("both rejected, the first named") << "a&&b" << "b||c" << ""
+                                                    << "The first formula: Invalid operator at 2" + correct;
+    QTest::newRow("first empty") << "" << "a" << "" << "The first formula: Empty formula" + correct;
+    QTest::newRow("second empty") << "a" << "" << "" << "The second formula: Empty formula" + correct;
+    QTest::newRow("first unreadable") << "(a b)" << "a" << "First formula: ) expected but b found at position 4" << "";
+    QTest::newRow("second unreadable") << "a" << "(x y)" << "Second formula: ) expected but y found at position 4" << "";
 }
 
 void TestCompareDialog::refusals()
@@ -239,13 +249,94 @@ void TestCompareDialog::refusals()
     QFETCH(QString, first);
     QFETCH(QString, second);
     QFETCH(QString, answer);
+    QFETCH(QString, refusal);
     const auto box = Compared(first, second);
     QCOMPARE(box->AnswerLabel->text(), answer);
     QTest::qWait(50); // no comparison may follow
     QCOMPARE(box->AnswerLabel->text(), answer);
     QCOMPARE(box->RowList->rowCount(), 0);
     QVERIFY(!box->specificBtn->isEnabled());
+    QCOMPARE(dialogs->messages.size(), refusal.isEmpty() ? 0 : 1);
+    if (refusal.isEmpty()) return;
+    QCOMPARE(dialogs->messages[0].icon, Dialogs::Icon::Error);
+    QCOMPARE(dialogs->messages[0].title, QStringLiteral("Error"));
+    QCOMPARE(dialogs->messages[0].text, refusal);
+}
+
+// The command refuses a faulty editor formula before the dialog opens.
+void TestCompareDialog::commandRefusesAFaultyFirstFormula()
+{
+    window->EditorControl()->SetFormula("a&&b");
+    bool opened = false;
+    WhenVisible(window.get(), [this] { return OpenBox(); }, [&] { opened = true; OpenBox()->reject(); });
+    Command(*window, "CompareWith1")->trigger();
+    QVERIFY(!opened);
+    QCOMPARE(dialogs->messages.size(), 1);
+    QCOMPARE(dialogs->messages[0].text, QStringLiteral("The first formula: Invalid operator at 2\rPlease correct the errors first!"));
+}
+
+// A rest that the evaluator leaves unread is told under the answer, in the
+// reading line's words, for each formula; none, no line.
+void TestCompareDialog::ignoredRestBesideTheAnswer_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("ignored");
+    QTest::newRow("first") << "(a)(b)" << "a" << "Equivalent" << "First formula: Only `a` is read: ignored from position 4: (b)";
+    QTest::newRow("second") << "a|b" << "a b" << "The second implies the first"
+                            << "Second formula: Only `a` is read: ignored from position 3: b";
+    QTest::newRow("both") << "(a)(b)" << "a b" << "Equivalent"
+                          << "First formula: Only `a` is read: ignored from position 4: (b)\n"
+                             "Second formula: Only `a` is read: ignored from position 3: b";
+    QTest::newRow("neither") << "a" << "a&b" << "The second implies the first" << "";
+}
+
+void TestCompareDialog::ignoredRestBesideTheAnswer()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, answer);
+    QFETCH(QString, ignored);
+    const auto box = Compared(first, second);
+    QTRY_COMPARE(box->AnswerLabel->text(), answer);
+    QCOMPARE(box->IgnoredLabel->text(), ignored);
+    QCOMPARE(box->IgnoredLabel->isVisible(), !ignored.isEmpty());
     QVERIFY(dialogs->messages.isEmpty());
+    QTest::keyClick(box->SecondEdit, Qt::Key_X); // another formula: no longer told
+    QVERIFY(!box->IgnoredLabel->isVisible());
+}
+
+// Every button and the second formula have an access key of their own;
+// the formula fields are named; the empty row table is no tab stop, the
+// shown row is; after Load... Enter is one key away on Compare.
+void TestCompareDialog::keysNamesAndFocus()
+{
+    TCompareBox box("a&b", {});
+    box.show();
+    QStringList keys;
+    for (const QPushButton *button : box.findChildren<QPushButton *>())
+        keys << QKeySequence::mnemonic(button->text()).toString();
+    for (const QLabel *label : box.findChildren<QLabel *>())
+        if (label->buddy()) keys << QKeySequence::mnemonic(label->text()).toString();
+    QCOMPARE(keys.size(), 5);
+    QVERIFY(!keys.contains(QString()));
+    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
+    QCOMPARE(box.FirstEdit->accessibleName(), QStringLiteral("First formula"));
+    QCOMPARE(box.SecondEdit->accessibleName(), QStringLiteral("Second formula"));
+
+    QCOMPARE(box.RowList->focusPolicy(), Qt::NoFocus);
+    box.SecondEdit->setText(QStringLiteral("a"));
+    box.compareBtn->click();
+    QTRY_VERIFY(box.specificBtn->isEnabled());
+    QVERIFY(box.RowList->focusPolicy() & Qt::TabFocus);
+
+    const QString path = folder.filePath(QStringLiteral("loaded.zvf"));
+    QVERIFY(WriteFile(path, "b\r\n"));
+    dialogs->fileAnswers << path;
+    box.loadBtn->click();
+    QCOMPARE(box.RowList->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(QApplication::focusWidget(), box.compareBtn);
 }
 
 // An answer is about the formula it was given: a change takes it away.

@@ -5,6 +5,7 @@
 // product, the PNG and SVG export, the note past six variables, and Cancel
 // or closing during a long search.
 #include "fake_dialogs.h"
+#include "simplify_window/form_label.h"
 #include "simplify_window/karnaugh_map.h"
 #include "simplify_window/simplify_window.h"
 #include "table/table_engine.h"
@@ -295,9 +296,7 @@ void TestSimplifyWindow::forms()
         QCOMPARE(row->Count->text(), count);
         row->copyBtn->click();
         const QString copied = QGuiApplication::clipboard()->text();
-        QTextDocument shown;
-        shown.setHtml(row->Formula->textFormat() == Qt::RichText ? row->Formula->text() : row->Formula->text().toHtmlEscaped());
-        QCOMPARE(shown.toPlainText(), copied);
+        QCOMPARE(row->Formula->PlainText(), copied);
         if (!text.isEmpty()) QCOMPARE(copied, text);
         // What is copied has the formula's table.
         const TableEngine simple(copied.toStdString(), table->VariableList());
@@ -509,7 +508,7 @@ void TestSimplifyWindow::exportFailureIsNamed()
 void TestSimplifyWindow::noMapPastSixVariables()
 {
     const auto box = Simplified(Joined(7, "&"));
-    QCOMPARE(box->Sum.Formula->text(), Joined(7, "&"));
+    QCOMPARE(box->Sum.Formula->PlainText(), Joined(7, "&"));
     QCOMPARE(box->Product.Count->text(), QStringLiteral("7 sums, 7 literals"));
     QVERIFY(!box->Map->isVisible());
     QVERIFY(box->MapNote->isVisible());
