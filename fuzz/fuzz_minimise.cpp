@@ -1,7 +1,7 @@
 // Fuzz target: the minimal sum of products and product of sums of a formula
 // have its table (checked by walking both tables), in the form asked for,
 // with a constant set exactly for a constant table. The first byte picks the
-// exact method's time (none, so the heuristic, or a short budget); the rest
+// exact method's work (none, so the heuristic, or a small budget); the rest
 // is the formula.
 #include "formula/alphabet.h"
 #include "minimise/minimise.h"
@@ -32,14 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t siz
     const TableEngine table(formula, variables);
     if (!table.Ok()) return 0;
     Minimise::Options options;
-    options.seconds = data[0] < 64 ? 0.0 : 0.5;
+    options.work = data[0] < 64 ? 0 : Minimise::DefaultWork / 100;
     const std::vector<bool> values = Walk(table);
     const bool constant = std::all_of(values.begin(), values.end(), [&](bool v) { return v == values[0]; });
     for (Minimise::Form form : {Minimise::Form::SumOfProducts, Minimise::Form::ProductOfSums}) {
         const Minimise::Cover cover = Minimise::Minimal(table, form, options);
         Require(cover.form == form && cover.constant.has_value() == constant);
         Require(!cover.constant || (*cover.constant == values[0] && cover.terms.empty() && cover.proven));
-        Require(options.seconds > 0 || cover.proven == constant);
+        Require(options.work > 0 || cover.proven == constant);
         const TableEngine written(Minimise::Text(cover, variables), variables);
         Require(written.Ok() && Walk(written) == values);
     }

@@ -5,8 +5,8 @@
 // column dominance (a column whose rows another column has, at no more cost,
 // is dropped). A greedy cover, made irredundant, is the first bound. What is
 // left goes to the integer program (integer_cover.cpp) unless it is small;
-// small matrices, and whatever the integer program leaves unproven while time
-// remains, go to branch and bound: the reductions at each node, the lower
+// small matrices, and whatever the integer program leaves unproven while
+// steps remain, go to branch and bound: the reductions at each node, the lower
 // bound adding the cheapest column of each row in a set of rows that share no
 // column, the branch on the row with the fewest columns.
 #include "internal.h"
@@ -28,6 +28,7 @@ public:
     void Set(std::size_t i) { words_[i / 64] |= std::uint64_t{1} << (i % 64); }
     void Reset(std::size_t i) { words_[i / 64] &= ~(std::uint64_t{1} << (i % 64)); }
     bool Test(std::size_t i) const { return (words_[i / 64] >> (i % 64)) & 1; }
+    std::size_t Words() const { return words_.size(); }
     bool Any() const
     {
         return std::any_of(words_.begin(), words_.end(), [](std::uint64_t w) { return w != 0; });
@@ -104,7 +105,9 @@ public:
         root.columns = Bitset(m_.columnRows.size());
         for (std::size_t r = 0; r < m_.rowColumns.size(); ++r) root.rows.Set(r);
         for (std::size_t c = 0; c < m_.columnRows.size(); ++c) root.columns.Set(c);
+        budget_.Phase("cover: reductions");
         if (!Reduce(root)) return; // cannot happen: every row has a prime
+        budget_.Phase("cover: greedy");
         Greedy(root);
         const std::size_t rows = root.rows.Count();
         budget_.Report("cover: after the reductions " + std::to_string(rows) + " rows and "
@@ -113,7 +116,11 @@ public:
         if (rows == 0) return;
         const bool integer = method == CoverMethod::IntegerProgram
                              || (method == CoverMethod::Automatic && rows > SmallRows);
-        if (integer && Integer(root)) return;
+        if (integer) {
+            budget_.Phase("cover: integer program");
+            if (Integer(root)) return;
+        }
+        budget_.Phase("cover: branch and bound");
         Branch(std::move(root));
     }
     const std::vector<int> &Best() const { return best_; }
@@ -124,6 +131,10 @@ public:
     static constexpr std::size_t SmallRows = 48;
 
 private:
+    // The words of a row's set of columns and of a column's set of rows.
+    std::size_t ColumnWords() const { return (m_.columnRows.size() + 63) / 64; }
+    std::size_t RowWords() const { return (m_.rowColumns.size() + 63) / 64; }
+
     void Choose(Node &node, int c) const
     {
         node.chosen.push_back(c);
@@ -139,7 +150,7 @@ private:
         std::vector<std::size_t> open(m_.columnRows.size());
         for (int c : node.columns.Members()) open[static_cast<std::size_t>(c)] = (m_.columnRows[static_cast<std::size_t>(c)] & node.rows).Count();
         while (node.rows.Any()) {
-            if (budget_.Expired()) throw GiveUp();
+            if (budget_.Expired(1 + open.size() / 4)) throw GiveUp();
             std::size_t pick = 0;
             for (std::size_t c = 1; c < open.size(); ++c)
                 if (open[c] > open[pick] || (open[c] == open[pick] && m_.cost[c] < m_.cost[pick])) pick = c;
@@ -166,20 +177,35 @@ private:
         for (int c : kept) bestCost_ += m_.cost[static_cast<std::size_t>(c)];
     }
 
-    // The rows still to cover with their allowed columns, fewest first.
-    std::vector<std::pair<int, Bitset>> LiveRows(const Node &node) const
+    // Sets in the order of their sizes, the largest first when LARGEST (a
+    // stable order: equal sizes keep theirs).
+    static void SortByCount(std::vector<std::pair<int, Bitset>> &sets, bool largest)
     {
+        std::vector<std::pair<std::size_t, std::size_t>> keys; // size, place
+        for (std::size_t i = 0; i < sets.size(); ++i) keys.emplace_back(sets[i].second.Count(), i);
+        std::stable_sort(keys.begin(), keys.end(), [largest](const auto &a, const auto &b) { return largest ? a.first > b.first : a.first < b.first; });
+        std::vector<std::pair<int, Bitset>> sorted;
+        sorted.reserve(sets.size());
+        for (const auto &key : keys) sorted.push_back(std::move(sets[key.second]));
+        sets = std::move(sorted);
+    }
+
+    // The rows still to cover with their allowed columns, fewest first.
+    std::vector<std::pair<int, Bitset>> LiveRows(const Node &node)
+    {
+        if (budget_.Expired(node.rows.Count() * ColumnWords())) throw GiveUp();
         std::vector<std::pair<int, Bitset>> rows;
         for (int r : node.rows.Members()) rows.emplace_back(r, m_.rowColumns[static_cast<std::size_t>(r)] & node.columns);
-        std::stable_sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.second.Count() < b.second.Count(); });
+        SortByCount(rows, false);
         return rows;
     }
 
     // Takes the columns that alone cover a row; false when a row has none.
-    bool TakeEssentials(Node &node, bool &changed) const
+    bool TakeEssentials(Node &node, bool &changed)
     {
         for (bool again = true; again;) {
             again = false;
+            if (budget_.Expired(node.rows.Count() * ColumnWords())) throw GiveUp();
             for (int r : node.rows.Members()) {
                 if (!node.rows.Test(static_cast<std::size_t>(r))) continue; // covered meanwhile
                 const Bitset allowed = m_.rowColumns[static_cast<std::size_t>(r)] & node.columns;
@@ -194,24 +220,59 @@ private:
         return true;
     }
 
+    // A row whose columns include those of a row before it (fewer columns
+    // first) goes. The rows that can include row i are those of its column
+    // with the fewest rows: only they are compared.
     void DropDominatedRows(Node &node, bool &changed)
     {
         const auto rows = LiveRows(node);
-        std::vector<bool> gone(rows.size());
+        std::vector<std::size_t> position(m_.rowColumns.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) position[static_cast<std::size_t>(rows[i].first)] = i;
+        const std::vector<std::size_t> height = Sizes(m_.columnRows, node.columns, node.rows);
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            if (gone[i]) continue;
-            if (budget_.Expired()) throw GiveUp();
-            for (std::size_t j = i + 1; j < rows.size(); ++j)
-                if (!gone[j] && rows[i].second.SubsetOf(rows[j].second)) {
-                    gone[j] = changed = true;
-                    node.rows.Reset(static_cast<std::size_t>(rows[j].first));
+            if (!node.rows.Test(static_cast<std::size_t>(rows[i].first))) continue;
+            const std::vector<int> others = Partners(rows[i].second, height, m_.columnRows, node.rows);
+            if (budget_.Expired(RowWords() + ColumnWords() + others.size() * (1 + ColumnWords() / 16))) throw GiveUp();
+            for (int r : others) {
+                const std::size_t j = position[static_cast<std::size_t>(r)];
+                if (j > i && rows[i].second.SubsetOf(rows[j].second)) {
+                    changed = true;
+                    node.rows.Reset(static_cast<std::size_t>(r));
                 }
+            }
         }
     }
 
+    // For each of the SETS (a column's rows or a row's columns) listed in
+    // WHICH, how many members it has in LIVE.
+    std::vector<std::size_t> Sizes(const std::vector<Bitset> &sets, const Bitset &which, const Bitset &live)
+    {
+        if (budget_.Expired(sets.size() * (1 + live.Words()))) throw GiveUp();
+        std::vector<std::size_t> size(sets.size());
+        for (int i : which.Members()) size[static_cast<std::size_t>(i)] = (sets[static_cast<std::size_t>(i)] & live).Count();
+        return size;
+    }
+
+    // The only ones that can include SET: the live members of ACROSS at
+    // SET's member of the smallest SIZE.
+    static std::vector<int> Partners(const Bitset &set, const std::vector<std::size_t> &size, const std::vector<Bitset> &across,
+                                     const Bitset &live)
+    {
+        const std::vector<int> members = set.Members();
+        const int narrowest = *std::min_element(members.begin(), members.end(), [&](int a, int b) {
+            return size[static_cast<std::size_t>(a)] < size[static_cast<std::size_t>(b)];
+        });
+        return (across[static_cast<std::size_t>(narrowest)] & live).Members();
+    }
+
+    // A column whose rows another column has, at no more cost, goes (of two
+    // equal ones at equal cost, the later one in the order of most rows
+    // first). The columns that can hold column j's rows are those of its
+    // row with the fewest columns: only they are compared.
     void DropDominatedColumns(Node &node, bool &changed)
     {
         std::vector<std::pair<int, Bitset>> columns;
+        if (budget_.Expired(node.columns.Count() * RowWords())) throw GiveUp();
         for (int c : node.columns.Members()) {
             Bitset rows = m_.columnRows[static_cast<std::size_t>(c)] & node.rows;
             if (rows.Any()) {
@@ -221,18 +282,23 @@ private:
                 changed = true;
             }
         }
-        std::stable_sort(columns.begin(), columns.end(), [](const auto &a, const auto &b) { return a.second.Count() > b.second.Count(); });
+        SortByCount(columns, true);
+        std::vector<std::size_t> position(m_.columnRows.size());
+        for (std::size_t j = 0; j < columns.size(); ++j) position[static_cast<std::size_t>(columns[j].first)] = j;
+        const std::vector<std::size_t> width = Sizes(m_.rowColumns, node.rows, node.columns);
         std::vector<bool> gone(columns.size());
         for (std::size_t j = 0; j < columns.size(); ++j) {
-            if (budget_.Expired()) throw GiveUp();
             const std::uint64_t cost = m_.cost[static_cast<std::size_t>(columns[j].first)];
-            for (std::size_t k = 0; k < columns.size() && !gone[j]; ++k) {
-                if (k == j || gone[k] || m_.cost[static_cast<std::size_t>(columns[k].first)] > cost) continue;
+            const std::vector<int> others = Partners(columns[j].second, width, m_.rowColumns, node.columns);
+            if (budget_.Expired(ColumnWords() + RowWords() + others.size() * (1 + RowWords() / 16))) throw GiveUp();
+            for (int c : others) {
+                const std::size_t k = position[static_cast<std::size_t>(c)];
+                if (k == j || gone[k] || m_.cost[static_cast<std::size_t>(c)] > cost) continue;
                 if (!columns[j].second.SubsetOf(columns[k].second)) continue;
-                // Of two equal columns at equal cost, the later one goes.
-                if (k > j && m_.cost[static_cast<std::size_t>(columns[k].first)] == cost && columns[j].second == columns[k].second) continue;
+                if (k > j && m_.cost[static_cast<std::size_t>(c)] == cost && columns[j].second == columns[k].second) continue;
                 gone[j] = changed = true;
                 node.columns.Reset(static_cast<std::size_t>(columns[j].first));
+                break;
             }
         }
     }
@@ -251,7 +317,7 @@ private:
     }
 
     // The cheapest column of each row in a set of rows that share no column.
-    std::uint64_t LowerBound(const std::vector<std::pair<int, Bitset>> &rows) const
+    std::uint64_t LowerBound(const std::vector<std::pair<int, Bitset>> &rows)
     {
         if (rows.empty()) return 0;
         Bitset used(m_.columnRows.size());
@@ -268,7 +334,7 @@ private:
 
     // The reduced matrix as an integer program, from the greedy cover; true
     // when that proved its result minimal. Else the best cover is kept and
-    // branch and bound goes on from NODE while time remains.
+    // branch and bound goes on from NODE while steps remain.
     bool Integer(const Node &node)
     {
         const std::vector<int> rows = node.rows.Members(), columns = node.columns.Members();
@@ -302,7 +368,7 @@ private:
 
     void Branch(Node node)
     {
-        if (budget_.Expired()) throw GiveUp();
+        if (budget_.Expired(1 + RowWords() + ColumnWords())) throw GiveUp();
         if (!Reduce(node)) return;
         if (!node.rows.Any()) {
             if (node.cost < bestCost_) best_ = node.chosen, bestCost_ = node.cost;
@@ -338,7 +404,7 @@ std::vector<std::uint32_t> Owners(const Function &f, const std::vector<Term> &pr
 {
     std::vector<std::uint32_t> owner(f.Rows(), 0);
     for (std::uint32_t p = 0; p < primes.size(); ++p) {
-        if (budget.Expired()) throw GiveUp();
+        if (budget.Expired(RowSteps(primes[p], f.n))) throw GiveUp();
         EachRow(RowsOf(primes[p], f.n), f.n, [&](std::uint64_t row) { owner[row] = owner[row] == 0 ? p + 1 : Many; });
     }
     return owner;
@@ -366,7 +432,7 @@ Solution MinimumCover(const Function &f, const std::vector<Term> &primes, Budget
     std::vector<Term> columns;
     for (std::size_t p = 0; p < primes.size(); ++p) {
         if (essential[p]) continue;
-        if (budget.Expired()) throw GiveUp();
+        if (budget.Expired(RowSteps(primes[p], f.n))) throw GiveUp();
         bool used = false;
         EachRow(RowsOf(primes[p], f.n), f.n, [&](std::uint64_t row) {
             if (owner[row] == 0) return;

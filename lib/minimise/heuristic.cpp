@@ -1,10 +1,20 @@
 // Small covers without a proof, on the table's bits: a first irredundant
-// cover by the Minato-Morreale recursion, then rounds of reduce (each product
-// shrunk to the smallest one holding the rows only it covers), expand (each
-// product grown literal by literal while it stays inside the function, the
-// literals whose opposite is common in the cover first) and irredundant
-// (products whose rows others cover dropped, the longest first), kept while
-// a round makes the cover cheaper.
+// cover by the Minato-Morreale recursion (or the exact method's best), then
+// the classic loop of two-level minimisation on cubes:
+//   expand: each product grown literal by literal while it stays inside the
+//     function, the literals whose opposite is common in the cover first
+//     (the result is prime, so equal products are the only contained ones);
+//   irredundant: the products holding a row no other holds are kept, and the
+//     rows they leave are covered greedily by the others (most rows first);
+//   reduce: each product in turn shrunk to the smallest one holding the rows
+//     only it covers;
+// repeated while a round makes the cover cheaper; then the last gasp (every
+// product reduced alone against the others, each reduced product expanded to
+// take in as many other reduced ones as it can, the new primes added and the
+// whole made irredundant) and the super gasp (every reduced product expanded
+// in each of its literal orders, the cover chosen again from all of them),
+// the loop starting again when either gains. Every step spends the budget's
+// steps; once spent, the cover so far is the answer.
 #include "internal.h"
 
 #include <algorithm>
@@ -72,7 +82,7 @@ Isop Between(const Table &lower, const Table &upper, int r, int n, Budget &budge
 {
     if (IsZero(lower)) return {{}, Table(lower.size(), 0)};
     if (upper == Full(r)) return {{Term{}}, Full(r)};
-    budget.Check();
+    budget.Expired(lower.size());
     const auto [lower1, lower0] = Halves(lower, r);
     const auto [upper1, upper0] = Halves(upper, r);
     Isop positive = Between(AndNot(lower1, upper0), upper1, r - 1, n, budget);
@@ -91,9 +101,13 @@ Isop Between(const Table &lower, const Table &upper, int r, int n, Budget &budge
 // How many products of the cover hold each row.
 class Counts {
 public:
-    Counts(const Function &f, const std::vector<Term> &cover) : n_(f.n), count_(f.Rows(), 0)
+    Counts(const Function &f, const std::vector<Term> &cover, Budget &budget) : n_(f.n), count_(f.Rows(), 0)
     {
-        for (const Term &term : cover) Add(term, 1);
+        budget.Expired(f.Rows() / 16);
+        for (const Term &term : cover) {
+            budget.Expired(RowSteps(term, n_));
+            Add(term, 1);
+        }
     }
     void Add(const Term &term, int delta)
     {
@@ -105,6 +119,13 @@ public:
         bool redundant = true;
         EachRow(RowsOf(term, n_), n_, [&](std::uint64_t row) { redundant = redundant && count_[row] >= 2; });
         return redundant;
+    }
+    // How many rows of TERM no product holds.
+    std::uint64_t Open(const Term &term) const
+    {
+        std::uint64_t open = 0;
+        EachRow(RowsOf(term, n_), n_, [&](std::uint64_t row) { open += count_[row] == 0; });
+        return open;
     }
     // The smallest product holding the rows of TERM that no other holds, if any.
     std::optional<Term> OwnPart(const Term &term) const
@@ -123,52 +144,92 @@ private:
     std::vector<std::uint32_t> count_;
 };
 
+bool FewerLiterals(const Term &a, const Term &b)
+{
+    return a.Literals() != b.Literals() ? a.Literals() < b.Literals()
+                                        : (a.mask != b.mask ? a.mask < b.mask : a.positive < b.positive);
+}
+
+// The smallest product holding both.
+Term Supercube(const Term &a, const Term &b)
+{
+    const std::uint64_t mask = a.mask & b.mask & ~(a.positive ^ b.positive);
+    return {mask, a.positive & mask};
+}
+
 bool Contains(const Term &big, const Term &small)
 {
     return (big.mask & ~small.mask) == 0 && ((small.positive ^ big.positive) & big.mask) == 0;
 }
 
-// Drops products that another holds (of equal ones, all but one).
-void DropContained(std::vector<Term> &cover)
+// How often each literal occurs in the cover, to order the raising.
+class LiteralCounts {
+public:
+    LiteralCounts(const std::vector<Term> &cover, int n) : positives_(static_cast<std::size_t>(n)), negatives_(static_cast<std::size_t>(n))
+    {
+        for (const Term &term : cover)
+            for (std::uint64_t m = term.mask; m; m &= m - 1) {
+                const int i = std::countr_zero(m);
+                ++((term.positive >> i) & 1 ? positives_ : negatives_)[static_cast<std::size_t>(i)];
+            }
+    }
+    // The literals of TERM, those whose opposite many products have first:
+    // raising them may take those products in.
+    std::vector<int> Order(const Term &term) const
+    {
+        std::vector<int> literals;
+        for (std::uint64_t m = term.mask; m; m &= m - 1) literals.push_back(std::countr_zero(m));
+        auto opposite = [&](int i) { return ((term.positive >> i) & 1 ? negatives_ : positives_)[static_cast<std::size_t>(i)]; };
+        std::stable_sort(literals.begin(), literals.end(), [&](int a, int b) { return opposite(a) > opposite(b); });
+        return literals;
+    }
+
+private:
+    std::vector<int> positives_, negatives_;
+};
+
+// TERM grown to a prime, raising the literals in ORDER while it stays inside F.
+Term Raise(const Function &f, Term term, const std::vector<int> &order, Budget &budget)
 {
-    std::sort(cover.begin(), cover.end(), [](const Term &a, const Term &b) { return a.Literals() < b.Literals(); });
-    std::vector<Term> kept;
-    for (const Term &term : cover)
-        if (std::none_of(kept.begin(), kept.end(), [&](const Term &k) { return Contains(k, term); })) kept.push_back(term);
-    cover = std::move(kept);
+    for (int i : order) {
+        const std::uint64_t bit = std::uint64_t{1} << i;
+        if (!(term.mask & bit)) continue;
+        const Term raised{term.mask & ~bit, term.positive & ~bit};
+        budget.Expired(RowSteps(raised, f.n));
+        if (Inside(raised, f)) term = raised;
+    }
+    return term;
+}
+
+// Sorted, each product once.
+void Distinct(std::vector<Term> &cover)
+{
+    std::sort(cover.begin(), cover.end(), FewerLiterals);
+    cover.erase(std::unique(cover.begin(), cover.end()), cover.end());
 }
 
 void Expand(const Function &f, std::vector<Term> &cover, Budget &budget)
 {
-    std::vector<int> positives(static_cast<std::size_t>(f.n)), negatives(static_cast<std::size_t>(f.n));
-    for (const Term &term : cover)
-        for (int i = 0; i < f.n; ++i)
-            if ((term.mask >> i) & 1) ++((term.positive >> i) & 1 ? positives : negatives)[static_cast<std::size_t>(i)];
-    std::sort(cover.begin(), cover.end(), [](const Term &a, const Term &b) { return a.Literals() < b.Literals(); });
+    const LiteralCounts literals(cover, f.n);
+    std::sort(cover.begin(), cover.end(), FewerLiterals);
     for (Term &term : cover) {
-        budget.Check();
-        std::vector<int> literals;
-        for (int i = 0; i < f.n; ++i)
-            if ((term.mask >> i) & 1) literals.push_back(i);
-        // A literal whose opposite many products have: raising it may take them in.
-        auto opposite = [&](int i) { return ((term.positive >> i) & 1 ? negatives : positives)[static_cast<std::size_t>(i)]; };
-        std::stable_sort(literals.begin(), literals.end(), [&](int a, int b) { return opposite(a) > opposite(b); });
-        for (int i : literals) {
-            const std::uint64_t bit = std::uint64_t{1} << i;
-            const Term raised{term.mask & ~bit, term.positive & ~bit};
-            if (Inside(raised, f)) term = raised;
-        }
+        if (budget.Spent()) break; // the rest stay as they are
+        term = Raise(f, term, literals.Order(term), budget);
     }
-    DropContained(cover);
+    Distinct(cover);
 }
 
-void Irredundant(const Function &f, std::vector<Term> &cover, Budget &budget)
+// Drops products whose rows others hold, the longest first.
+void DropRedundant(const Function &f, std::vector<Term> &cover, Budget &budget)
 {
-    Counts counts(f, cover);
-    std::sort(cover.begin(), cover.end(), [](const Term &a, const Term &b) { return a.Literals() > b.Literals(); });
+    Counts counts(f, cover, budget);
+    std::sort(cover.begin(), cover.end(), [](const Term &a, const Term &b) { return FewerLiterals(b, a); });
     std::vector<Term> kept;
     for (const Term &term : cover) {
-        budget.Check();
+        if (budget.Expired(RowSteps(term, f.n))) {
+            kept.push_back(term); // the rest stay
+            continue;
+        }
         if (counts.Redundant(term))
             counts.Add(term, -1);
         else
@@ -177,13 +238,62 @@ void Irredundant(const Function &f, std::vector<Term> &cover, Budget &budget)
     cover = std::move(kept);
 }
 
+// The products that alone hold some row are kept; the rows the others hold
+// are covered greedily, each time by the product holding most rows still
+// open (the fewer literals of equals), then made irredundant.
+void Irredundant(const Function &f, std::vector<Term> &cover, Budget &budget)
+{
+    Distinct(cover);
+    std::vector<Term> kept, others;
+    {
+        const Counts counts(f, cover, budget);
+        for (const Term &term : cover) {
+            budget.Expired(RowSteps(term, f.n));
+            (counts.OwnPart(term) ? kept : others).push_back(term);
+        }
+    }
+    Counts chosen(f, kept, budget);
+    // Open rows per candidate, recounted when it comes to the top.
+    using Entry = std::pair<std::uint64_t, std::size_t>; // open rows, index (the lower first among equals)
+    auto worse = [](const Entry &a, const Entry &b) { return a.first != b.first ? a.first < b.first : a.second > b.second; };
+    std::vector<Entry> heap;
+    for (std::size_t i = 0; i < others.size(); ++i) {
+        budget.Expired(RowSteps(others[i], f.n));
+        if (const std::uint64_t open = chosen.Open(others[i])) heap.emplace_back(open, i);
+    }
+    std::make_heap(heap.begin(), heap.end(), worse);
+    while (!heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end(), worse);
+        auto [open, i] = heap.back();
+        heap.pop_back();
+        if (budget.Expired(RowSteps(others[i], f.n))) {
+            kept.push_back(others[i]); // the rest, as they are, complete the cover
+            continue;
+        }
+        open = chosen.Open(others[i]);
+        if (open == 0) continue;
+        if (!heap.empty() && worse({open, i}, heap.front())) {
+            heap.emplace_back(open, i);
+            std::push_heap(heap.begin(), heap.end(), worse);
+            continue;
+        }
+        chosen.Add(others[i], 1);
+        kept.push_back(others[i]);
+    }
+    DropRedundant(f, kept, budget);
+    cover = std::move(kept);
+}
+
 void Reduce(const Function &f, std::vector<Term> &cover, Budget &budget)
 {
-    Counts counts(f, cover);
-    std::sort(cover.begin(), cover.end(), [](const Term &a, const Term &b) { return a.Literals() < b.Literals(); });
+    Counts counts(f, cover, budget);
+    std::sort(cover.begin(), cover.end(), FewerLiterals);
     std::vector<Term> kept;
     for (const Term &term : cover) {
-        budget.Check();
+        if (budget.Expired(RowSteps(term, f.n))) {
+            kept.push_back(term); // the rest stay as they are
+            continue;
+        }
         const std::optional<Term> own = counts.OwnPart(term);
         counts.Add(term, -1);
         if (!own) continue;
@@ -191,6 +301,92 @@ void Reduce(const Function &f, std::vector<Term> &cover, Budget &budget)
         kept.push_back(*own);
     }
     cover = std::move(kept);
+}
+
+// Reduce, expand and irredundant while a round makes the cover cheaper.
+void Rounds(const Function &f, std::vector<Term> &cover, Budget &budget)
+{
+    budget.Phase("heuristic");
+    for (int round = 1; !budget.Spent(); ++round) {
+        std::vector<Term> next = cover;
+        Reduce(f, next, budget);
+        Expand(f, next, budget);
+        Irredundant(f, next, budget);
+        if (Cost(next) >= Cost(cover)) return;
+        cover = std::move(next);
+        budget.Report("heuristic: " + std::to_string(cover.size()) + " products after round " + std::to_string(round));
+    }
+}
+
+// Each product reduced alone against all the others (not in turn).
+std::vector<Term> ReducedAlone(const Function &f, const std::vector<Term> &cover, Budget &budget)
+{
+    const Counts counts(f, cover, budget);
+    std::vector<Term> reduced;
+    for (const Term &term : cover) {
+        budget.Expired(RowSteps(term, f.n));
+        if (const std::optional<Term> own = counts.OwnPart(term); own && !(*own == term)) reduced.push_back(*own);
+    }
+    return reduced;
+}
+
+// Whether the cover made irredundant from its products and EXTRA is cheaper:
+// then it replaces COVER.
+bool TakeIfCheaper(const Function &f, std::vector<Term> &cover, const std::vector<Term> &extra, Budget &budget)
+{
+    if (extra.empty()) return false;
+    std::vector<Term> next = cover;
+    next.insert(next.end(), extra.begin(), extra.end());
+    Irredundant(f, next, budget);
+    if (Cost(next) >= Cost(cover)) return false;
+    cover = std::move(next);
+    return true;
+}
+
+// Each product reduced alone, grown by taking in the other reduced products
+// while their smallest common product stays inside F; the primes that took
+// in at least one join the cover.
+bool LastGasp(const Function &f, std::vector<Term> &cover, Budget &budget)
+{
+    const std::vector<Term> reduced = ReducedAlone(f, cover, budget);
+    const LiteralCounts literals(cover, f.n);
+    int shortest = f.n;
+    for (const Term &term : cover) shortest = std::min(shortest, term.Literals());
+    std::vector<Term> extra;
+    for (std::size_t g = 0; g < reduced.size() && !budget.Spent(); ++g) {
+        Term grown = reduced[g];
+        int taken = 0;
+        budget.Expired(1 + reduced.size() / 2);
+        for (std::size_t h = 0; h < reduced.size(); ++h) {
+            if (h == g || Contains(grown, reduced[h])) continue;
+            const Term joint = Supercube(grown, reduced[h]);
+            // A product shorter than every product of the cover is seldom inside F.
+            if (joint.Literals() < shortest) continue;
+            budget.Expired(RowSteps(joint, f.n));
+            if (Inside(joint, f)) grown = joint, ++taken;
+        }
+        if (taken > 0) extra.push_back(Raise(f, grown, literals.Order(grown), budget));
+    }
+    return TakeIfCheaper(f, cover, extra, budget);
+}
+
+// Each product reduced alone, grown to a prime from each of its literals
+// first; the cover chosen again from the old products and all those primes.
+bool SuperGasp(const Function &f, std::vector<Term> &cover, Budget &budget)
+{
+    const std::vector<Term> reduced = ReducedAlone(f, cover, budget);
+    const LiteralCounts literals(cover, f.n);
+    std::vector<Term> extra;
+    for (const Term &term : reduced) {
+        if (budget.Spent()) break;
+        std::vector<int> order = literals.Order(term);
+        for (std::size_t first = 0; first < order.size(); ++first) {
+            std::rotate(order.begin(), order.begin() + 1, order.end());
+            extra.push_back(Raise(f, term, order, budget));
+        }
+    }
+    Distinct(extra);
+    return TakeIfCheaper(f, cover, extra, budget);
 }
 
 } // namespace
@@ -204,14 +400,17 @@ std::vector<Term> Improve(const Function &f, std::vector<Term> cover, Budget &bu
 {
     Expand(f, cover, budget);
     Irredundant(f, cover, budget);
-    for (int round = 0; round < 32; ++round) {
-        std::vector<Term> next = cover;
-        Reduce(f, next, budget);
-        Expand(f, next, budget);
-        Irredundant(f, next, budget);
-        if (Cost(next) >= Cost(cover)) break;
-        cover = std::move(next);
-        budget.Report("heuristic: " + std::to_string(cover.size()) + " products after round " + std::to_string(round + 1));
+    // Each gasp that gains makes the cover cheaper: the loop ends.
+    for (;;) {
+        Rounds(f, cover, budget);
+        if (budget.Spent()) break;
+        budget.Phase("heuristic: last gasp");
+        budget.Report("heuristic: last gasp from " + std::to_string(cover.size()) + " products");
+        if (LastGasp(f, cover, budget)) continue;
+        if (budget.Spent()) break;
+        budget.Phase("heuristic: super gasp");
+        budget.Report("heuristic: super gasp from " + std::to_string(cover.size()) + " products");
+        if (!SuperGasp(f, cover, budget)) break;
     }
     return cover;
 }

@@ -7,15 +7,16 @@
 // of equally many columns the one of fewest literals is the cheapest.
 //
 // Two runs: a plain branch and cut (Gomory and zero-half cuts every fifth
-// node, no strong branching) for a short slice of the time, which proves most
+// node, no strong branching) for a sixth of the steps left, which proves most
 // random 10-variable functions in tens of milliseconds; when that does not
 // finish, CBC's full solver (preprocessing, its default cuts and heuristics)
 // from the best cover so far, whose tail is shorter on the hard ones.
 //
-// The solver prints nothing (its messages go to a handler that drops them);
-// the time left and the stop flag are looked at by an event handler of the
-// search (at every node) and of the linear programs (at every iteration), so
-// that a stop or the end of the time ends the run promptly.
+// The solver runs on one thread, with no time limit: its path depends only on
+// the matrix. It prints nothing (its messages go to a handler that drops
+// them); an event handler of the search (at every node) and of the linear
+// programs (at every iteration) counts the steps and looks at the stop flag,
+// so that a stop or the end of the steps ends the run promptly.
 #include "internal.h"
 
 #include <CbcEventHandler.hpp>
@@ -31,6 +32,7 @@
 #include <OsiClpSolverInterface.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace Minimise::Detail {
@@ -44,16 +46,33 @@ public:
     CoinMessageHandler *clone() const override { return new Silent(*this); }
 };
 
-// Whether the run is to end: the stop flag set or the time spent.
+// A node of the search is a step; a simplex iteration so many for each row,
+// column and element of the linear program (cuts included), more in the
+// plain run, whose iterations come with cut generation: about as long as the
+// other steps of the minimiser.
+constexpr std::uint64_t NodeSteps = 1, PlainIterationSteps = 5, FullIterationSteps = 1;
+// The steps of setting up a run, per square of the rows and columns, in
+// quarters.
+constexpr std::uint64_t RootSteps = 3;
+
+// Counts the run's steps; whether it is to end: the stop flag set or the
+// steps spent up to END.
 struct Limit {
-    const Budget *budget = nullptr;
-    bool Reached() const { return budget->Stopped() || std::chrono::steady_clock::now() >= budget->Deadline(); }
+    Budget *budget = nullptr;
+    std::uint64_t end = 0;
+    std::uint64_t iterationSteps = 1;
+    bool Spend(std::uint64_t steps) const { return budget->Charge(steps) || Reached(); }
+    bool Reached() const { return budget->Stopped() || budget->Used() >= end; }
 };
 
 class SearchEvents : public CbcEventHandler {
 public:
     SearchEvents(Limit limit) : limit_(limit) {}
-    CbcAction event(CbcEvent) override { return limit_.Reached() ? stop : noAction; }
+    CbcAction event(CbcEvent which) override
+    {
+        if (which == node) return limit_.Spend(NodeSteps) ? stop : noAction;
+        return limit_.Reached() ? stop : noAction;
+    }
     CbcEventHandler *clone() const override { return new SearchEvents(*this); }
 
 private:
@@ -66,28 +85,33 @@ public:
     LinearEvents(Limit limit) : limit_(limit) {}
     int event(Event which) override
     {
-        if (which != endOfIteration || ++calls_ % 32 != 0) return -1;
-        return limit_.Reached() ? 0 : -1;
+        if (which != endOfIteration) return -1;
+        // An iteration's work grows with the linear program, cuts included.
+        const auto size = static_cast<std::uint64_t>(model_->numberRows() + model_->numberColumns() + model_->getNumElements());
+        return limit_.Spend(1 + size * limit_.iterationSteps) ? 0 : -1;
     }
     ClpEventHandler *clone() const override { return new LinearEvents(*this); }
 
 private:
     Limit limit_;
-    unsigned calls_ = 0;
 };
-
-// The first run's share of the time.
-constexpr double PlainSeconds = 0.15;
 
 enum class Run { Plain, Full };
 
+// The first run's share of the steps left.
+constexpr std::uint64_t PlainShare = 6;
 IntegerSolution Solve(const CoverMatrix &matrix, const std::vector<int> &start, Budget &budget, Run run)
 {
     IntegerSolution solution;
     const int columns = static_cast<int>(matrix.columnRows.size());
     const int rows = static_cast<int>(matrix.rows);
-    const double seconds = run == Run::Plain ? std::min(PlainSeconds, budget.Remaining()) : budget.Remaining();
-    if (seconds <= 0) return solution;
+    const std::uint64_t steps = run == Run::Plain ? budget.Left() / PlainShare : budget.Left();
+    // The first linear program and its cuts: when they alone would outrun
+    // the steps, the run is not started.
+    const auto size = static_cast<std::uint64_t>(rows + columns);
+    const std::uint64_t root = size * size * RootSteps / 4;
+    if (steps <= root) return solution;
+    budget.Charge(root);
 
     const auto [fewest, most] = std::minmax_element(matrix.literals.begin(), matrix.literals.end());
     const double weight = static_cast<double>(*most - *fewest) * static_cast<double>(start.size()) + 1;
@@ -105,7 +129,7 @@ IntegerSolution Solve(const CoverMatrix &matrix, const std::vector<int> &start, 
     const std::vector<double> rowUpper(static_cast<std::size_t>(rows), std::numeric_limits<double>::max());
 
     Silent silent;
-    const Limit limit{&budget};
+    const Limit limit{&budget, budget.Used() + steps - root, run == Run::Plain ? PlainIterationSteps : FullIterationSteps};
     OsiClpSolverInterface linear;
     linear.passInMessageHandler(&silent);
     linear.loadProblem(byColumn, columnLower.data(), columnUpper.data(), cost.data(), rowLower.data(), rowUpper.data());
@@ -119,8 +143,6 @@ IntegerSolution Solve(const CoverMatrix &matrix, const std::vector<int> &start, 
     model.solver()->messageHandler()->setLogLevel(0);
     const SearchEvents searchEvents(limit);
     model.passInEventHandler(&searchEvents);
-    model.setUseElapsedTime(true);
-    model.setMaximumSeconds(seconds);
     model.setNumberThreads(0);
     if (!start.empty()) {
         std::vector<double> values(static_cast<std::size_t>(columns), 0.0);
@@ -140,8 +162,7 @@ IntegerSolution Solve(const CoverMatrix &matrix, const std::vector<int> &start, 
         CbcSolverUsefulData data;
         CbcMain0(model, data);
         model.passInMessageHandler(&silent);
-        const std::string time = std::to_string(seconds);
-        const char *argv[] = {"zorvane", "-log", "0", "-sec", time.c_str(), "-solve", "-quit"};
+        const char *argv[] = {"zorvane", "-log", "0", "-threads", "0", "-solve", "-quit"};
         CbcMain1(7, argv, model, [](CbcModel *, int) { return 0; }, data);
     }
     budget.Check();
@@ -167,6 +188,7 @@ IntegerSolution IntegerCover(const CoverMatrix &matrix, const std::vector<int> &
     if (matrix.columnRows.empty() || matrix.rows == 0) return {};
     IntegerSolution plain = Solve(matrix, start, budget, Run::Plain);
     if (plain.proven) return plain;
+    budget.Phase("cover: integer program, full solver");
     IntegerSolution full = Solve(matrix, plain.columns.empty() ? start : plain.columns, budget, Run::Full);
     if (full.columns.empty()) return plain;
     return full;

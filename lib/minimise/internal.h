@@ -5,7 +5,6 @@
 
 #include "minimise.h"
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,27 +12,37 @@
 
 namespace Minimise::Detail {
 
-// Ends searches: a set stop flag raises Cancelled; Expired tells when the
-// exact method's time is up.
+// The work of a search, counted in steps (a word of a bit vector or a row of
+// a product visited, a node of a search, an iteration of a linear program),
+// never in time: the same input takes the same path on every machine. A set
+// stop flag raises Cancelled wherever steps are spent; the progress report
+// names the phase and the share of the steps spent.
 class Budget {
 public:
-    explicit Budget(const Options &options);
+    Budget(const Options &options, std::uint64_t steps);
     void Check() const;
-    bool Expired();
-    bool ExactAllowed() const { return seconds_ > 0; }
+    // Spends STEPS (raising Cancelled when the stop flag is set); whether
+    // the budget is now spent.
+    bool Expired(std::uint64_t steps = 1);
+    // Spends STEPS without looking at the stop flag, for code that must not
+    // raise; whether the budget is now spent.
+    bool Charge(std::uint64_t steps);
+    std::uint64_t Used() const { return spent_; }
+    bool ExactAllowed() const { return limit_ > 0; }
+    bool Spent() const { return spent_ >= limit_; }
+    std::uint64_t Left() const { return Spent() ? 0 : limit_ - spent_; }
     void Report(const std::string &text) const;
+    // Names what runs now, for the reports of the share spent.
+    void Phase(std::string name);
     // Whether the stop flag is set, without raising.
     bool Stopped() const;
-    // The seconds left of the exact method's time (0 once spent).
-    double Remaining() const;
-    std::chrono::steady_clock::time_point Deadline() const { return deadline_; }
 
 private:
     const Options &options_;
-    double seconds_;
-    std::chrono::steady_clock::time_point deadline_;
-    unsigned calls_ = 0;
-    bool expired_ = false;
+    std::uint64_t limit_;
+    std::uint64_t spent_ = 0;
+    std::uint64_t nextReport_ = 0;
+    std::string phase_;
 };
 
 // Raised inside the exact method once the budget is spent or a size cap is hit.
@@ -67,6 +76,9 @@ void EachRow(const RowCube &cube, int n, Visit visit)
         s = (s - free) & free;
     } while (s != 0);
 }
+
+// The steps of visiting the rows of a product of n variables.
+std::uint64_t RowSteps(const Term &term, int n);
 
 // Whether every row of the product is true in F.
 bool Inside(const Term &term, const Function &f);
@@ -102,8 +114,9 @@ struct IntegerSolution {
     bool proven = false;      // a proven minimum
 };
 // A cover of fewest columns, then fewest literals, as an integer program
-// solved by CBC, started from the cover START; within the budget's time,
-// silent, ended early by the stop flag (the caller then raises Cancelled).
+// solved by CBC, started from the cover START; within the budget's steps
+// (nodes and simplex iterations), silent, ended early by the stop flag (the
+// caller then raises Cancelled).
 IntegerSolution IntegerCover(const CoverMatrix &matrix, const std::vector<int> &start, Budget &budget);
 
 // An irredundant cover of F (Minato-Morreale), quick and fairly small.

@@ -26,13 +26,21 @@ using namespace Detail;
 
 // The prime implicants kept at most, for the exact method.
 constexpr std::size_t MaxPrimes = 1 << 17;
+// The heuristic's steps: about as many as the exact method's.
+constexpr std::uint64_t HeuristicWork = 150'000'000;
 
-Function TableOf(const TableEngine &table)
+// The table, in slices between which the stop flag is looked at (a long
+// formula takes long per row).
+Function TableOf(const TableEngine &table, const Budget &budget)
 {
+    constexpr std::uint64_t Slice = 1 << 12;
     Function f;
     f.n = table.VariableCount();
     f.bits.assign(std::max<std::uint64_t>(1, f.Rows() / 64), 0);
-    table.Compute(0, f.Rows(), f.bits.data());
+    for (std::uint64_t first = 0; first < f.Rows(); first += Slice) {
+        budget.Check();
+        table.Compute(first, std::min(Slice, f.Rows() - first), f.bits.data() + first / 64);
+    }
     return f;
 }
 
@@ -48,22 +56,61 @@ bool IsZero(const Function &f)
     return std::all_of(f.bits.begin(), f.bits.end(), [](std::uint64_t w) { return w == 0; });
 }
 
-// The products of F: exact within the budget, else the heuristic's.
-Solution FromTable(const Function &f, Budget &budget)
+// Whether no true row of F has a true neighbour (a row differing in one
+// variable): then every true row is a prime, the only one holding that row.
+bool Isolated(const Function &f, Budget &budget)
 {
+    static constexpr std::uint64_t Low[6] = {0x5555555555555555ull, 0x3333333333333333ull, 0x0F0F0F0F0F0F0F0Full,
+                                             0x00FF00FF00FF00FFull, 0x0000FFFF0000FFFFull, 0x00000000FFFFFFFFull};
+    for (int b = 0; b < f.n; ++b) {
+        budget.Expired(f.bits.size());
+        for (std::size_t w = 0; w < f.bits.size(); ++w) {
+            const std::uint64_t word = f.bits[w];
+            const std::uint64_t pair = b < 6 ? word >> (1u << b) : f.bits[w ^ (std::size_t{1} << (b - 6))];
+            if (word & (b < 6 ? Low[b] : ~std::uint64_t{0}) & pair) return false;
+        }
+    }
+    return true;
+}
+
+// Each true row of F as a product of all the variables.
+std::vector<Term> Minterms(const Function &f, Budget &budget)
+{
+    std::vector<Term> terms;
+    const std::uint64_t all = (std::uint64_t{1} << f.n) - 1;
+    for (std::size_t w = 0; w < f.bits.size(); ++w) {
+        budget.Check();
+        for (std::uint64_t bits = f.bits[w]; bits; bits &= bits - 1)
+            terms.push_back(TermOf(all, w * 64 + static_cast<std::uint64_t>(std::countr_zero(bits)), f.n));
+    }
+    return terms;
+}
+
+// The products of F: exact within the budget, else the heuristic's from the
+// best cover the exact method found.
+Solution FromTable(const Function &f, Budget &exact, Budget &heuristic)
+{
+    if (exact.ExactAllowed() && Isolated(f, exact)) {
+        Solution solution{Minterms(f, exact), true};
+        exact.Report("every true row is a prime of its own: " + std::to_string(solution.terms.size()) + " products");
+        return solution;
+    }
     Solution solution;
-    if (budget.ExactAllowed()) {
+    if (exact.ExactAllowed()) {
         try {
-            const std::vector<Term> primes = Primes(f, budget, MaxPrimes);
-            budget.Report("primes: " + std::to_string(primes.size()));
-            solution = MinimumCover(f, primes, budget);
+            exact.Phase("primes");
+            const std::vector<Term> primes = Primes(f, exact, MaxPrimes);
+            exact.Report("primes: " + std::to_string(primes.size()));
+            exact.Phase("cover");
+            solution = MinimumCover(f, primes, exact);
         } catch (const GiveUp &) {
             solution = {};
         }
     }
     if (solution.proven) return solution;
-    budget.Report("exact method out of time: heuristic");
-    std::vector<Term> improved = Improve(f, solution.terms.empty() ? IrredundantCover(f, budget) : solution.terms, budget);
+    exact.Report("the exact method is past its budget: heuristic");
+    heuristic.Phase("heuristic");
+    std::vector<Term> improved = Improve(f, solution.terms.empty() ? IrredundantCover(f, heuristic) : solution.terms, heuristic);
     if (solution.terms.empty() || Cost(improved) < Cost(solution.terms)) solution.terms = std::move(improved);
     return solution;
 }
@@ -106,18 +153,19 @@ Cover Compute(const TableEngine &table, Form form, const Options &options)
 {
     Cover cover;
     cover.form = form;
-    Budget budget(options);
+    Budget budget(options, options.work), heuristic(options, HeuristicWork);
     budget.Check();
     const bool complement = form == Form::ProductOfSums;
     if (table.VariableCount() <= TableVariables) {
-        const Function f = TableOf(table);
+        budget.Report("table: " + std::to_string(std::uint64_t{1} << table.VariableCount()) + " rows");
+        const Function f = TableOf(table, budget);
         const Function g = complement ? Complement(f) : f;
         if (IsZero(f) || IsZero(Complement(f))) {
             cover.constant = !IsZero(f);
             cover.proven = true;
             return cover;
         }
-        Solution solution = FromTable(g, budget);
+        Solution solution = FromTable(g, budget, heuristic);
         cover.terms = std::move(solution.terms);
         cover.proven = solution.proven;
     } else {

@@ -1,15 +1,18 @@
 // The simplest formula with the same table: a minimal sum of products (fewest
 // products, then fewest literals) or product of sums, exact where that
-// finishes within the time budget and otherwise a small cover found by
-// heuristics and labelled so. The function is the formula as the evaluator
+// finishes within a budget of work and otherwise a small cover found by
+// heuristics and labelled so. The budget counts steps, never time: the same
+// input gives the same cover and label on every machine, at any load. The function is the formula as the evaluator
 // reads it (its TableEngine), over its variable list. Every cover is checked
 // equivalent to the formula before it is returned (a mismatch raises
 // std::logic_error). Results print in the formula syntax, ready for the editor.
 //
 // Up to TableVariables variables the truth table is walked: prime implicants
-// from its bits, then a minimum cover by branch and bound; past the time
-// budget, a heuristic (an irredundant cover improved by reduce, expand and
-// irredundant in turn). Beyond, a cover is built from the formula's structure,
+// from its bits, then a minimum cover by branch and bound or an integer
+// program; past the budget, a heuristic (the best cover so far improved by
+// reduce, expand and irredundant in turn, with last-gasp steps). A function
+// whose true rows have no true neighbour is its own minimum, every row a
+// prime and essential (parity). Beyond, a cover is built from the formula's structure,
 // its products expanded against the complement and made irredundant: never
 // proven minimal.
 #pragma once
@@ -47,8 +50,12 @@ struct Cover {
     int Literals() const;
 };
 
+// The exact method's steps by default: about a second on the hardest tables
+// of a 2020s desktop, in a release build.
+inline constexpr std::uint64_t DefaultWork = 150'000'000;
+
 struct Options {
-    double seconds = 1.0;                              // for the exact method
+    std::uint64_t work = DefaultWork;                  // the exact method's steps; 0: the heuristic alone
     const std::atomic<bool> *stop = nullptr;           // set to cancel: raises Cancelled
     std::function<void(const std::string &)> progress; // now and then, what is done
 };

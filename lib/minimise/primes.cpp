@@ -68,6 +68,10 @@ void AddWithLiteral(const std::vector<Term> &a, const std::vector<Term> &b, int 
     std::inplace_merge(out.begin(), out.begin() + middle, out.end(), Less);
 }
 
+// The steps of a prime in a list built (found, merged, kept), and of a
+// sub-table looked up (and later freed).
+constexpr std::uint64_t PrimeSteps = 32, CallSteps = 96;
+
 class PrimeMaker {
 public:
     PrimeMaker(int n, Budget &budget, std::size_t cap) : n_(n), budget_(budget), cap_(cap) {}
@@ -77,16 +81,16 @@ public:
         static const std::vector<Term> none, everything{Term{}};
         if (IsZero(t)) return none;
         if (IsFull(t, r)) return everything;
+        if (budget_.Expired(CallSteps + t.size())) throw GiveUp();
         std::string key(1, static_cast<char>(r));
         key.append(reinterpret_cast<const char *>(t.data()), t.size() * sizeof(std::uint64_t));
         if (const auto found = memo_.find(key); found != memo_.end()) return found->second;
-        if (budget_.Expired()) throw GiveUp();
         const auto [whenTrue, whenFalse] = Halves(t, r);
         const std::vector<Term> both = Of(And(whenTrue, whenFalse), r - 1);
         std::vector<Term> primes = both;
         AddWithLiteral(Of(whenTrue, r - 1), both, n_ - r, true, primes);
         AddWithLiteral(Of(whenFalse, r - 1), both, n_ - r, false, primes);
-        if (primes.size() > cap_) throw GiveUp();
+        if (primes.size() > cap_ || budget_.Expired(PrimeSteps * primes.size())) throw GiveUp();
         return memo_.emplace(std::move(key), std::move(primes)).first->second;
     }
 

@@ -3,35 +3,39 @@
 
 #include <algorithm>
 #include <bit>
+#include <string>
 
 namespace Minimise::Detail {
 
-Budget::Budget(const Options &options)
-    : options_(options), seconds_(options.seconds),
-      deadline_(std::chrono::steady_clock::now()
-                + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                    std::chrono::duration<double>(options.seconds > 0 ? options.seconds : 0)))
-{
-}
+Budget::Budget(const Options &options, std::uint64_t steps) : options_(options), limit_(steps) {}
 
 void Budget::Check() const
 {
-    if (options_.stop && options_.stop->load(std::memory_order_relaxed)) throw Cancelled();
+    if (Stopped()) throw Cancelled();
 }
 
-bool Budget::Expired()
+bool Budget::Expired(std::uint64_t steps)
 {
     Check();
-    if (!expired_ && ++calls_ % 64 == 0) expired_ = std::chrono::steady_clock::now() >= deadline_;
-    return expired_ || seconds_ <= 0;
+    return Charge(steps);
+}
+
+bool Budget::Charge(std::uint64_t steps)
+{
+    spent_ += steps;
+    if (spent_ >= nextReport_ && !phase_.empty() && limit_ > 0) {
+        nextReport_ = spent_ + limit_ / 50;
+        Report(phase_ + ": " + std::to_string(std::min<std::uint64_t>(100, spent_ * 100 / limit_)) + "% of the work budget");
+    }
+    return Spent();
 }
 
 bool Budget::Stopped() const { return options_.stop && options_.stop->load(std::memory_order_relaxed); }
 
-double Budget::Remaining() const
+void Budget::Phase(std::string name)
 {
-    if (seconds_ <= 0) return 0;
-    return std::max(0.0, std::chrono::duration<double>(deadline_ - std::chrono::steady_clock::now()).count());
+    phase_ = std::move(name);
+    nextReport_ = spent_;
 }
 
 void Budget::Report(const std::string &text) const
@@ -77,6 +81,8 @@ std::uint64_t WordMask(std::uint64_t fixed, std::uint64_t value)
 }
 
 } // namespace
+
+std::uint64_t RowSteps(const Term &term, int n) { return 1 + (std::uint64_t{1} << (n - term.Literals())) / 2; }
 
 bool Inside(const Term &term, const Function &f)
 {

@@ -1,6 +1,6 @@
 // The minimiser as functions grow: random functions of 6 to 16 variables
 // (each true with chance 1/2, written as the sum of their true rows), exact
-// within one second and by the heuristic alone, and structured functions
+// within the default budget of work and by the heuristic alone, and structured functions
 // whose exact minima are known, past 16 variables. Counters: products and
 // literals of the result, and proven (1 when every timed run was exact).
 // Each result is checked equivalent inside the minimiser; a known minimum is
@@ -61,12 +61,12 @@ std::string Greater(int n)
     return text;
 }
 
-void Run(benchmark::State &state, const std::string &formula, Minimise::Form form, double seconds,
+void Run(benchmark::State &state, const std::string &formula, Minimise::Form form, std::uint64_t work,
          std::size_t expectedTerms = 0)
 {
     const TableEngine table(formula, VariableList(formula));
     Minimise::Options options;
-    options.seconds = seconds;
+    options.work = work;
     const Minimise::Cover once = Minimise::Minimal(table, form, options);
     if (expectedTerms && (once.terms.size() != expectedTerms || !once.proven)) {
         state.SkipWithError("not the known minimum");
@@ -88,13 +88,13 @@ void Random(benchmark::State &state)
 {
     const int n = static_cast<int>(state.range(0));
     const auto seed = static_cast<std::uint64_t>(state.range(1));
-    Run(state, RandomFunction(n, seed), Minimise::Form::SumOfProducts, state.range(2) ? 1.0 : 0.0);
+    Run(state, RandomFunction(n, seed), Minimise::Form::SumOfProducts, state.range(2) ? Minimise::DefaultWork : 0);
 }
 
 void Structured(benchmark::State &state, std::string (*family)(int), std::size_t terms)
 {
     const int n = static_cast<int>(state.range(0));
-    Run(state, family(n), Minimise::Form::SumOfProducts, 1.0, terms ? terms * static_cast<std::size_t>(n) / 2 : 0);
+    Run(state, family(n), Minimise::Form::SumOfProducts, Minimise::DefaultWork, terms ? terms * static_cast<std::size_t>(n) / 2 : 0);
 }
 
 } // namespace

@@ -18,6 +18,9 @@ namespace {
 using Minimise::Cover;
 using Minimise::Form;
 
+// A budget no test here spends.
+constexpr std::uint64_t Unlimited = std::uint64_t{1} << 50;
+
 
 // The cover's text, read over the table's variables, has the table's values.
 bool SameTable(const TableEngine &table, const Cover &cover)
@@ -41,10 +44,10 @@ bool InForm(const Cover &cover, const std::string &text)
     return true;
 }
 
-Cover Minimal(const std::string &formula, Form form, double seconds = 1.0)
+Cover Minimal(const std::string &formula, Form form, std::uint64_t work = Minimise::DefaultWork)
 {
     Minimise::Options options;
-    options.seconds = seconds;
+    options.work = work;
     return Minimise::Minimal(TableEngine(formula, VariableList(formula)), form, options);
 }
 
@@ -323,9 +326,9 @@ TEST(Minimise, IntegerProgramAgreesWithBranchAndBound)
             const Function f = RandomFunction(n, seed + k);
             if (std::all_of(f.bits.begin(), f.bits.end(), [](std::uint64_t w) { return w == 0; })) continue;
             Minimise::Options options;
-            options.seconds = 60;
+            options.work = Unlimited;
             options.progress = [&](const std::string &text) { programs += text.starts_with("cover: the integer program"); };
-            Budget budget(options);
+            Budget budget(options, options.work);
             const std::vector<Term> primes = Primes(f, budget, 1 << 17);
             const Solution byBranch = MinimumCover(f, primes, budget, CoverMethod::BranchAndBound);
             const Solution byProgram = MinimumCover(f, primes, budget, CoverMethod::IntegerProgram);
@@ -343,9 +346,10 @@ TEST(Minimise, IntegerProgramAgreesWithBranchAndBound)
     EXPECT_GT(programs, 0);
 }
 
-// Random 10-variable functions, out of branch and bound's reach in a second,
-// are proven minimal by the integer program with the default budget (the
-// seed is one the program proves in tens of milliseconds: not a timing test).
+// Random 10-variable functions, out of branch and bound's reach, are proven
+// minimal by the integer program within the default budget of steps (the
+// same on every machine: the seed is one the program proves in a small share
+// of it).
 TEST(Minimise, RandomTenVariableFunctionIsProvenMinimal)
 {
     const std::string formula = FormulaOf(RandomFunction(10, 6));
@@ -361,7 +365,7 @@ TEST(Minimise, StopEndsTheIntegerProgram)
     const std::string formula = FormulaOf(RandomFunction(11, 5));
     std::atomic<bool> stop{false};
     Minimise::Options options;
-    options.seconds = 600;
+    options.work = Unlimited;
     options.stop = &stop;
     std::thread stopper;
     options.progress = [&](const std::string &text) {
@@ -378,7 +382,119 @@ TEST(Minimise, StopEndsTheIntegerProgram)
     stopper.join();
 }
 
-TEST(Minimise, HeuristicWithoutTimeStaysEquivalent)
+// Both cores kept busy for as long as it lives.
+class BusyCores {
+public:
+    BusyCores()
+    {
+        for (int i = 0; i < 2; ++i) threads_.emplace_back([this] { Burn(); });
+    }
+    ~BusyCores()
+    {
+        done_ = true;
+        for (std::thread &thread : threads_) thread.join();
+    }
+
+private:
+    void Burn() const
+    {
+        volatile std::uint64_t x = 1;
+        while (!done_.load(std::memory_order_relaxed)) x = x * 6364136223846793005ull + 1442695040888963407ull;
+    }
+    std::atomic<bool> done_{false};
+    std::vector<std::thread> threads_;
+};
+
+// The budget counts work, never time: a random function gives the same
+// cover, label and counts on a quiet machine and while both cores are busy,
+// with the default budget and with one that ends the exact method midway.
+TEST(Minimise, SameAnswerUnderLoad)
+{
+    const std::uint64_t seed = TestSeed();
+    const struct {
+        int n;
+        std::uint64_t work;
+    } cases[] = {{10, Minimise::DefaultWork / 4}, {11, Minimise::DefaultWork / 10}, {11, Minimise::DefaultWork / 50}};
+    for (const auto &[n, work] : cases) {
+        const std::string formula = FormulaOf(RandomFunction(n, seed + static_cast<std::uint64_t>(n)));
+        const Cover quiet = Minimal(formula, Form::SumOfProducts, work);
+        Cover loaded;
+        {
+            const BusyCores busy;
+            loaded = Minimal(formula, Form::SumOfProducts, work);
+        }
+        const std::string variables = VariableList(formula);
+        EXPECT_EQ(Minimise::Text(loaded, variables), Minimise::Text(quiet, variables)) << "seed " << seed << " n " << n << " work " << work;
+        EXPECT_EQ(loaded.proven, quiet.proven) << "seed " << seed << " n " << n << " work " << work;
+    }
+}
+
+// The parity of the first N letters: "a+b+c...".
+std::string Parity(int n)
+{
+    std::string formula(1, 'a');
+    for (int i = 1; i < n; ++i) formula += std::string{'+', static_cast<char>('a' + i)};
+    return formula;
+}
+
+// A parity's true rows have no true neighbour: each is a prime, the only one
+// holding its row, so the minimum is every true row, proven at once.
+TEST(Minimise, ParityIsProvenMinimal)
+{
+    for (int n : {16, 18, 20}) {
+        const std::string formula = Parity(n);
+        for (Form form : {Form::SumOfProducts, Form::ProductOfSums}) {
+            if (n > 16 && form == Form::ProductOfSums) continue; // the same work again
+            const Cover cover = Minimal(formula, form);
+            const std::size_t half = std::size_t{1} << (n - 1);
+            EXPECT_TRUE(cover.proven) << n;
+            EXPECT_EQ(cover.terms.size(), half) << n;
+            EXPECT_EQ(cover.Literals(), static_cast<int>(half) * n) << n;
+        }
+    }
+}
+
+// A random sum of COUNT products of three literals over N variables.
+std::string RandomSum(int n, int count, std::mt19937_64 &rng)
+{
+    std::string text;
+    for (int k = 0; k < count; ++k) {
+        if (k) text += '|';
+        for (int j = 0; j < 3; ++j) {
+            if (j) text += '&';
+            if (rng() & 1) text += '!';
+            text += static_cast<char>('a' + rng() % static_cast<std::uint64_t>(n));
+        }
+    }
+    return text;
+}
+
+// A stop set from another thread during the work on a 20-variable table
+// (a parity, and a random function: the exclusive or of two random sums)
+// ends it with Cancelled. How soon is measured in bench/.
+TEST(Minimise, StopFromAnotherThreadEndsLargeTables)
+{
+    const std::uint64_t seed = TestSeed();
+    std::mt19937_64 rng(seed);
+    const std::string parity = Parity(20);
+    const std::string random = "(" + RandomSum(20, 60, rng) + ")+(" + RandomSum(20, 60, rng) + ")";
+    for (const std::string &formula : {parity, random}) {
+        const TableEngine table(formula, VariableList(formula));
+        ASSERT_EQ(table.VariableCount(), 20) << "seed " << seed;
+        std::atomic<bool> stop{false};
+        Minimise::Options options;
+        options.stop = &stop;
+        // At the first report after the table's, the stop is set by another
+        // thread, before the minimiser goes on.
+        options.progress = [&stop](const std::string &text) {
+            if (!stop && !text.starts_with("table:")) std::thread([&stop] { stop = true; }).join();
+        };
+        EXPECT_THROW(Minimise::Minimal(table, Form::SumOfProducts, options), Minimise::Cancelled) << "seed " << seed << ": " << formula;
+        EXPECT_TRUE(stop);
+    }
+}
+
+TEST(Minimise, HeuristicAloneStaysEquivalent)
 {
     const std::uint64_t seed = TestSeed();
     RandomFormula random(seed);
@@ -389,7 +505,7 @@ TEST(Minimise, HeuristicWithoutTimeStaysEquivalent)
         if (!table.Ok()) continue;
         ++checked;
         Minimise::Options options;
-        options.seconds = 0;
+        options.work = 0;
         for (Form form : {Form::SumOfProducts, Form::ProductOfSums}) {
             const Cover heuristic = Minimise::Minimal(table, form, options);
             ASSERT_TRUE(SameTable(table, heuristic)) << "seed " << seed << ": " << text;
