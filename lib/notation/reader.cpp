@@ -87,11 +87,12 @@ constexpr Symbol PythonSymbols[] = {
     Bin("and", Logic::And, 2), Bin("or", Logic::Or, 1), Bin("&", Logic::And, 7), Bin("^", Logic::Xor, 6),
     Bin("|", Logic::Or, 5), Constant("True", true), Constant("False", false), {"(", Kind::Open}, {")", Kind::Close}};
 
-// Digital: not (prefix or postfix ') > and (juxtaposition, · or *) > xor > or (+).
+// Digital: not (prefix, or postfix ' or overline) > and (juxtaposition, · or *) > xor > or (+).
 constexpr int DigitalAnd = 3;
 constexpr Symbol DigitalSymbols[] = {
     Bin("+", Logic::Or, 1), Bin("⊕", Logic::Xor, 2), Bin("^", Logic::Xor, 2), Bin("·", Logic::And, DigitalAnd),
     Bin("*", Logic::And, DigitalAnd), Bin("&", Logic::And, DigitalAnd), {"'", Kind::PostNot}, {"’", Kind::PostNot},
+    {"\u0305", Kind::PostNot}, // a combining overline: A̅
     Not("~", 10), Not("!", 10), Not("¬", 10), Constant("1", true), Constant("0", false), {"(", Kind::Open},
     {")", Kind::Close}};
 

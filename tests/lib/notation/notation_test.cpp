@@ -54,6 +54,7 @@ const ReadCase ReadCases[] = {
     {Notation::Python, "(a == b) == c", "(a=b)=c"},
     {Notation::Python, "not a and b or c ^ d & True", "(!a&b)|(c+(d&(a|!a)))"},
     {Notation::Digital, "AB' + C", "(A&!B)|C"},
+    {Notation::Digital, "A̅B + AB̅", "(!A&B)|(A&!B)"},
     {Notation::Digital, "(A + B)'C ⊕ ~D·1", "(!(A|B)&C)+(!D&(A|!A))"},
 };
 
