@@ -22,6 +22,7 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/wait.h>
+#include <random>
 #include <thread>
 #include <unistd.h>
 
@@ -747,6 +748,62 @@ TEST_F(CliTest, CtrlCStopsLongCommandsCleanly)
     }
     EXPECT_EQ(Slurp(target), "old");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 3); // table.csv, out, err
+}
+
+namespace {
+
+// The exclusive or of two random sums of 150 products over 20 variables: a
+// function that takes the minimiser long.
+std::string RandomTwentyVariableFunction(std::uint64_t seed)
+{
+    std::mt19937_64 rng(seed);
+    const std::string names = Names(20);
+    const auto sum = [&] {
+        std::string text;
+        for (int p = 0; p < 150; ++p) {
+            text += p ? "|" : "";
+            std::string product;
+            for (char v : names)
+                if (rng() % 3 == 0) product += std::string(product.empty() ? "" : "&") + (rng() % 2 ? "!" : "") + v;
+            text += product.empty() ? std::string(1, names[rng() % 20]) : product;
+        }
+        return "(" + text + ")";
+    };
+    return sum() + "+" + sum();
+}
+
+} // namespace
+
+// Ctrl+C ends minimise in any phase: sent once the progress line shows, it
+// ends the command with "Interrupted" and exit code 130 (how fast, the
+// benchmark tells).
+TEST_F(CliTest, CtrlCStopsMinimise)
+{
+    const std::uint64_t seed = TestSeed();
+    std::cout << "seed " << seed << " (set ZORVANE_SEED to repeat)\n";
+    for (const std::string &formula : {JoinedBy(Names(20), '+'), RandomTwentyVariableFunction(seed)}) {
+        SCOPED_TRACE(formula.substr(0, 40));
+        int terminal = -1;
+        const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const int out = ::open("/dev/null", O_WRONLY);
+            ::dup2(out, 1);
+            ::execl(ZORVANE_CLI, ZORVANE_CLI, "minimise", formula.c_str(), static_cast<char *>(nullptr));
+            ::_exit(127);
+        }
+        std::string shown;
+        char buffer[4096];
+        ssize_t n = 0;
+        while (shown.find("\r\033[K") == std::string::npos && (n = ::read(terminal, buffer, sizeof buffer)) > 0)
+            shown.append(buffer, static_cast<std::size_t>(n));
+        ASSERT_GT(n, 0) << "no progress line: " << shown;
+        ::kill(child, SIGINT);
+        while ((n = ::read(terminal, buffer, sizeof buffer)) > 0) shown.append(buffer, static_cast<std::size_t>(n));
+        ::close(terminal);
+        EXPECT_EQ(WaitFor(child, 600), 130);
+        EXPECT_NE(shown.find("Interrupted"), std::string::npos) << shown;
+    }
 }
 
 // On a terminal a long command shows what it does on one line of stderr,
