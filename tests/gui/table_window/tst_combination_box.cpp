@@ -1178,9 +1178,9 @@ void TestCombinationBox::exportThroughQtsDialog()
         dialog->setDirectory(dir->path());
         dialog->selectNameFilter(QStringLiteral("Tab-Separated Files (*.tsv *.tab)"));
         if (exists)
-            WhenOpen<QMessageBox>([&](QMessageBox *box) {
-                question = box->text();
-                box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+            WhenOpen<QMessageBox>([&](QMessageBox *asked) {
+                question = asked->text();
+                asked->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
             });
         dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("t"));
         QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection); // as the Save button does
