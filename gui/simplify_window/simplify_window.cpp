@@ -282,13 +282,13 @@ QWidget *TSimplifyBox::formsAndMap()
 }
 
 // As large as the forms and the map ask, at least 520 pixels wide, growing
-// only, and never past the screen's available area; moved into it.
+// only once shown, and never past the screen's available area; moved into it.
 void TSimplifyBox::fitToScreen()
 {
-    layout()->invalidate();
+    Scroll->updateGeometry(); // its hint follows the forms
     layout()->activate();
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QSize wanted = sizeHint().expandedTo(QSize(520, 0)).expandedTo(size());
+    const QSize wanted = sizeHint().expandedTo(QSize(520, 0)).expandedTo(isVisible() ? size() : QSize());
     if (!screen)
         return resize(wanted);
     const QRect available = screen->availableGeometry();

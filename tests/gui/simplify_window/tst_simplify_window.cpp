@@ -11,7 +11,9 @@
 #include "table/table_engine.h"
 #include "window_fixture.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QSet>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -25,6 +27,7 @@
 #include <QtTest>
 
 #include <bit>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -182,6 +185,9 @@ private slots:
     void exportFailureIsNamed();
     void noMapPastSixVariables();
     void cancelAndCloseStopALongSearch();
+    void ignoredRestAtTheTop();
+    void keysAndNames();
+    void productsReadOnADarkPalette();
 
 private:
     // A window of its own (no modal loop), shown, its search finished.
@@ -540,6 +546,103 @@ void TestSimplifyWindow::cancelAndCloseStopALongSearch()
     box.close();
     QVERIFY(!box.isVisible());
     QVERIFY(!box.Sum.copyBtn->isEnabled()); // the search ended unanswered
+}
+
+// Through the command: the window opens, without a box, and says what the
+// evaluator leaves unread in the reading line's words.
+void TestSimplifyWindow::ignoredRestAtTheTop()
+{
+    window->EditorControl()->SetFormula("(a)(b)");
+    QString note, sum;
+    bool shown = false;
+    WhenVisible(window.get(), [this] { return OpenBox(); }, [&] {
+        TSimplifyBox *box = OpenBox();
+        if (QTest::qWaitFor([box] { return Finished(*box); }, 20000)) sum = box->Sum.Formula->PlainText();
+        note = box->IgnoredLabel->text();
+        shown = box->IgnoredLabel->isVisible();
+        box->close();
+    });
+    Command(*window, "Simplify1")->trigger();
+    QVERIFY(dialogs->messages.isEmpty());
+    QCOMPARE(note, QStringLiteral("Only `a` is read: ignored from position 4: (b)"));
+    QVERIFY(shown);
+    QCOMPARE(sum, QStringLiteral("a"));
+    const auto whole = Simplified(QStringLiteral("a&b"));
+    QVERIFY(!whole->IgnoredLabel->isVisible());
+}
+
+// Every button has an access key of its own and a name that tells it from
+// the others; the forms are named.
+void TestSimplifyWindow::keysAndNames()
+{
+    const auto box = Simplified(QStringLiteral("a&b|c"));
+    QStringList keys, names;
+    for (const QPushButton *button : box->findChildren<QPushButton *>()) {
+        keys << QKeySequence::mnemonic(button->text()).toString();
+        names << (button->accessibleName().isEmpty() ? QString(button->text()).remove(QLatin1Char('&')) : button->accessibleName());
+    }
+    QCOMPARE(keys.size(), 8);
+    QVERIFY(!keys.contains(QString()));
+    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
+    QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
+    QCOMPARE(box->Sum.copyBtn->accessibleName(), QStringLiteral("Copy the sum of products"));
+    QCOMPARE(box->Product.putBtn->accessibleName(), QStringLiteral("Put the product of sums into the editor"));
+    QCOMPARE(box->Sum.Formula->accessibleName(), QStringLiteral("Sum of products"));
+}
+
+namespace {
+
+double Luminance(const QColor &c)
+{
+    const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double Contrast(const QColor &a, const QColor &b)
+{
+    const double x = Luminance(a), y = Luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+} // namespace
+
+// Under a dark palette each product's colour, plain and marked on its fill,
+// reads against what is behind it at 4.5:1 at least, as do the map's digits
+// on every group's fill, marked or not.
+void TestSimplifyWindow::productsReadOnADarkPalette()
+{
+    const QPalette before = QApplication::palette();
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(32, 32, 32));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Base, QColor(24, 24, 24));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    QApplication::setPalette(dark);
+    // Eight products in the sum, one in each group colour, and a map.
+    const auto box = Simplified(QStringLiteral("a+b+c+d"));
+    QApplication::setPalette(before);
+    const QColor window = box->Sum.Formula->palette().color(box->Sum.Formula->backgroundRole());
+    QCOMPARE(window, QColor(32, 32, 32));
+    for (int marked = -1; marked < 8; ++marked) {
+        box->Map->SetHighlighted(marked);
+        emit box->Sum.Formula->linkHovered(marked < 0 ? QString() : QString::number(marked));
+        QTextDocument document;
+        document.setHtml(box->Sum.Formula->text());
+        int products = 0;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat format = it.fragment().charFormat();
+                if (format.anchorHref().isEmpty()) continue;
+                ++products;
+                const QColor ground = format.background().style() == Qt::NoBrush ? window : format.background().color();
+                const double ratio = Contrast(format.foreground().color(), ground);
+                QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("product %1: %2").arg(format.anchorHref()).arg(ratio)));
+            }
+        QCOMPARE(products, 8);
+    }
+    for (int group = 0; group < 8; ++group)
+        for (int alpha : {KarnaughFillAlpha, KarnaughHighlightAlpha})
+            QVERIFY(Contrast(Qt::black, Over(KarnaughGroupColour(group), alpha)) >= 4.5);
 }
 
 QTEST_MAIN(TestSimplifyWindow)
