@@ -2,7 +2,7 @@
 # Measures, in one run on this machine, the minimiser's figures shown in the
 # README ("Simplification"):
 #   1. minimise_bench: random and structured functions, exact within the
-#      default second and by the heuristic alone;
+#      default budget of work and by the heuristic alone;
 #   2. bench/minimise_vs_sympy.py: zorvane-cli minimise and the library call
 #      against sympy's SOPform and simplify_logic on the same random functions.
 # Usage: bench/compare_minimise.sh [BUILD_DIR] [SYMPY_TIMEOUT_S]

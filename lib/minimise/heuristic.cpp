@@ -195,7 +195,7 @@ Term Raise(const Function &f, Term term, const std::vector<int> &order, Budget &
         const std::uint64_t bit = std::uint64_t{1} << i;
         if (!(term.mask & bit)) continue;
         const Term raised{term.mask & ~bit, term.positive & ~bit};
-        budget.Expired(RowSteps(raised, f.n));
+        budget.Expired(InsideSteps(raised, f.n));
         if (Inside(raised, f)) term = raised;
     }
     return term;
@@ -362,7 +362,7 @@ bool LastGasp(const Function &f, std::vector<Term> &cover, Budget &budget)
             const Term joint = Supercube(grown, reduced[h]);
             // A product shorter than every product of the cover is seldom inside F.
             if (joint.Literals() < shortest) continue;
-            budget.Expired(RowSteps(joint, f.n));
+            budget.Expired(InsideSteps(joint, f.n));
             if (Inside(joint, f)) grown = joint, ++taken;
         }
         if (taken > 0) extra.push_back(Raise(f, grown, literals.Order(grown), budget));

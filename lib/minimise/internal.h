@@ -20,6 +20,10 @@ namespace Minimise::Detail {
 class Budget {
 public:
     Budget(const Options &options, std::uint64_t steps);
+    // A budget of STEPS with the same stop flag and reports as OTHER.
+    Budget(const Budget &other, std::uint64_t steps) : Budget(other.options_, steps) {}
+    // Adds STEPS to the budget.
+    void Add(std::uint64_t steps) { limit_ += steps; }
     void Check() const;
     // Spends STEPS (raising Cancelled when the stop flag is set); whether
     // the budget is now spent.
@@ -77,8 +81,10 @@ void EachRow(const RowCube &cube, int n, Visit visit)
     } while (s != 0);
 }
 
-// The steps of visiting the rows of a product of n variables.
+// The steps of visiting the rows of a product of n variables one by one,
+// and of Inside (a word of rows at a time).
 std::uint64_t RowSteps(const Term &term, int n);
+std::uint64_t InsideSteps(const Term &term, int n);
 
 // Whether every row of the product is true in F.
 bool Inside(const Term &term, const Function &f);

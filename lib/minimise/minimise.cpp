@@ -26,6 +26,8 @@ using namespace Detail;
 
 // The prime implicants kept at most, for the exact method.
 constexpr std::size_t MaxPrimes = 1 << 17;
+// The share of the exact method's steps the primes may take: one in so many.
+constexpr std::uint64_t PrimesShare = 3;
 // The heuristic's steps: about as many as the exact method's.
 constexpr std::uint64_t HeuristicWork = 150'000'000;
 
@@ -86,6 +88,22 @@ std::vector<Term> Minterms(const Function &f, Budget &budget)
     return terms;
 }
 
+// The primes of F within a share of the exact method's budget: a table
+// whose primes take more cannot have its cover searched in what is left.
+std::vector<Term> PrimesWithin(const Function &f, Budget &exact)
+{
+    Budget share(exact, exact.Left() / PrimesShare);
+    share.Phase("primes");
+    try {
+        std::vector<Term> primes = Primes(f, share, MaxPrimes);
+        exact.Charge(share.Used());
+        return primes;
+    } catch (const GiveUp &) {
+        exact.Charge(share.Used());
+        throw;
+    }
+}
+
 // The products of F: exact within the budget, else the heuristic's from the
 // best cover the exact method found.
 Solution FromTable(const Function &f, Budget &exact, Budget &heuristic)
@@ -98,8 +116,7 @@ Solution FromTable(const Function &f, Budget &exact, Budget &heuristic)
     Solution solution;
     if (exact.ExactAllowed()) {
         try {
-            exact.Phase("primes");
-            const std::vector<Term> primes = Primes(f, exact, MaxPrimes);
+            const std::vector<Term> primes = PrimesWithin(f, exact);
             exact.Report("primes: " + std::to_string(primes.size()));
             exact.Phase("cover");
             solution = MinimumCover(f, primes, exact);
@@ -109,6 +126,7 @@ Solution FromTable(const Function &f, Budget &exact, Budget &heuristic)
     }
     if (solution.proven) return solution;
     exact.Report("the exact method is past its budget: heuristic");
+    heuristic.Add(exact.Left()); // what the exact method left unspent
     heuristic.Phase("heuristic");
     std::vector<Term> improved = Improve(f, solution.terms.empty() ? IrredundantCover(f, heuristic) : solution.terms, heuristic);
     if (solution.terms.empty() || Cost(improved) < Cost(solution.terms)) solution.terms = std::move(improved);

@@ -83,6 +83,7 @@ std::uint64_t WordMask(std::uint64_t fixed, std::uint64_t value)
 } // namespace
 
 std::uint64_t RowSteps(const Term &term, int n) { return 1 + (std::uint64_t{1} << (n - term.Literals())) / 2; }
+std::uint64_t InsideSteps(const Term &term, int n) { return 1 + (std::uint64_t{1} << (n - term.Literals())) / 64; }
 
 bool Inside(const Term &term, const Function &f)
 {
