@@ -239,7 +239,7 @@ void PaintHeadings(QPainter &painter, const KarnaughGeometry &geometry, const st
                          Bits(KarnaughGeometry::GrayCode(c), geometry.ColumnVariables()));
     if (rowVars == 0)
         return;
-    const double codes = QFontMetricsF(painter.font()).horizontalAdvance(QStringLiteral("00")) + HeadingPad;
+    const double codes = QFontMetricsF(painter.font()).horizontalAdvance(QString(rowVars, QLatin1Char('0'))) + HeadingPad;
     painter.drawText(QRectF(block.left(), grid.top(), grid.left() - codes - block.left(), grid.height()),
                      Qt::AlignCenter, Names(variables, mapVars, rowVars));
     for (int r = 0; r < geometry.Rows(); ++r)
@@ -267,8 +267,8 @@ bool Drawable(const KarnaughContent &content)
 
 KarnaughGeometry::KarnaughGeometry(int variables, const QSizeF &size) : variables_(variables)
 {
-    mapVars_ = std::max(0, variables - 4);
-    rowVars_ = (variables - mapVars_) / 2;
+    mapVars_ = 0; // one map: the axes follow the variable list
+    rowVars_ = variables / 2;
     colVars_ = variables - mapVars_ - rowVars_;
     mapsAcross_ = mapVars_ >= 1 ? 2 : 1;
     mapsDown_ = mapVars_ >= 2 ? 2 : 1;
@@ -277,7 +277,7 @@ KarnaughGeometry::KarnaughGeometry(int variables, const QSizeF &size) : variable
     const double line = std::ceil(metrics.height()) + 2;
     const double left = rowVars_ == 0 ? 0
                                       : std::ceil(metrics.horizontalAdvance(QString(rowVars_, QLatin1Char('M')))
-                                                  + metrics.horizontalAdvance(QStringLiteral("00")) + 2 * HeadingPad);
+                                                  + metrics.horizontalAdvance(QString(rowVars_, QLatin1Char('0'))) + 2 * HeadingPad);
     headings_ = QSizeF(left, (mapVars_ > 0 ? 3 : 2) * line);
     const double across = (size.width() - 2 * Margin - (mapsAcross_ - 1) * MapGap - mapsAcross_ * left)
                           / (mapsAcross_ * Columns());

@@ -1,10 +1,10 @@
 // The Karnaugh map of a function of one to six variables: its cells in Gray
 // order on both axes, 1 or 0 in each, and the products of a sum of products
 // drawn over them as coloured rounded groups (a group that crosses an edge
-// of the map is drawn as open-ended pieces on both sides). Rows take the
-// first half of the variables, columns the rest; five variables make two
-// 4 x 4 maps side by side (split on the first variable), six make four in a
-// 2 x 2 arrangement (split on the first two).
+// of the map is drawn as open-ended pieces on both sides). The axes follow
+// the variable list: the rows take its first half, the columns the rest
+// (a b | c d); five variables make a 4 x 8 map, six an 8 x 8 one, whose
+// 3-variable axes are in reflected Gray order too.
 //
 // One paint function draws the map for the screen, a PNG and an SVG alike;
 // TKarnaughMap shows it and tells which group the mouse is over.

@@ -320,14 +320,15 @@ void TestSimplifyWindow::mapCells_data()
     QTest::newRow("2 variables, 2 x 2") << "a>b";
     QTest::newRow("3 variables, 2 x 4") << "a+b|!c&a";
     QTest::newRow("4 variables, 4 x 4") << "(a=b)|c&!d";
-    QTest::newRow("5 variables, two maps") << "a&b|c+d&e|!a&!e";
-    QTest::newRow("6 variables, four maps") << "a+b&c|d=e&!f|a&f";
+    QTest::newRow("5 variables, 4 x 8") << "a&b|c+d&e|!a&!e";
+    QTest::newRow("6 variables, 8 x 8") << "a+b&c|d=e&!f|a&f";
 }
 
 // Read back from the pixels: each cell shows the value of the row it stands
 // for and is tinted exactly where the formula is true (the groups cover the
 // true rows); cells next to each other, also across an edge, differ in one
-// variable; a split variable moves a cell to the same place in another map.
+// variable; the rows take the first half of the variables, the columns the
+// rest.
 void TestSimplifyWindow::mapCells()
 {
     QFETCH(QString, formula);
@@ -360,20 +361,10 @@ void TestSimplifyWindow::mapCells()
                 if (down != y) QVERIFY(oneVariable(row, rowAt.at({x, down})));
             }
     }
-    // The first variable splits five variables left and right; with six it
-    // splits top and bottom, the second left and right.
-    const QPointF across = QPointF(geometry.Grid(geometry.Maps() - 1).left() - geometry.Grid(0).left(), 0);
-    const QPointF down = QPointF(0, geometry.Grid(geometry.Maps() - 1).top() - geometry.Grid(0).top());
-    const std::uint64_t first = std::uint64_t{1} << (n - 1), second = first >> 1;
-    for (std::uint64_t row = 0; row < table->RowCount(); ++row) {
-        const QPointF at = box->Map->CellRect(row).topLeft();
-        const bool inFirstMap = geometry.Grid(0).contains(at);
-        if (n == 5 && inFirstMap) QCOMPARE(box->Map->CellRect(row ^ first).topLeft(), at + across);
-        if (n == 6 && inFirstMap) {
-            QCOMPARE(box->Map->CellRect(row ^ first).topLeft(), at + down);
-            QCOMPARE(box->Map->CellRect(row ^ second).topLeft(), at + across);
-        }
-    }
+    // One map, the first half of the variables on the rows.
+    QCOMPARE(geometry.Maps(), 1);
+    QCOMPARE(geometry.Rows(), 1 << (n / 2));
+    QCOMPARE(geometry.Columns(), 1 << (n - n / 2));
 }
 
 void TestSimplifyWindow::groupsCrossingEdges_data()
