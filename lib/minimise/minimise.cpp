@@ -24,6 +24,9 @@ namespace {
 
 using namespace Detail;
 
+// Covers of more products are checked row by row against the table, not
+// through the solver layer.
+constexpr std::size_t SolverCheckTerms = 1 << 14;
 // The prime implicants kept at most, for the exact method.
 constexpr std::size_t MaxPrimes = 1 << 17;
 // The share of the exact method's steps the primes may take: one in so many.
@@ -147,14 +150,39 @@ std::optional<bool> Constant(const TableEngine &table, const Options &options)
 // Sums are written with the literals the complement's products negate.
 Term Negated(const Term &product) { return {product.mask, product.mask & ~product.positive}; }
 
-// List order, a positive literal before a negative one before none.
-bool ReadingOrder(const Term &a, const Term &b, int n)
+// The reading order as a number: per variable in list order (the first in
+// the highest bits), 0 for a positive literal, 1 for a negative one, 2 for
+// none; 2 bits each, variables 32 and on in the second word.
+std::pair<std::uint64_t, std::uint64_t> ReadingKey(const Term &term, int n)
 {
+    std::uint64_t words[2] = {0, 0};
     for (int i = 0; i < n; ++i) {
-        auto rank = [i](const Term &t) { return (t.mask >> i) & 1 ? ((t.positive >> i) & 1 ? 0 : 1) : 2; };
-        if (rank(a) != rank(b)) return rank(a) < rank(b);
+        const std::uint64_t rank = (term.mask >> i) & 1 ? ((term.positive >> i) & 1 ? 0 : 1) : 2;
+        words[i / 32] |= rank << (62 - 2 * (i % 32));
     }
-    return false;
+    return {words[0], words[1]};
+}
+
+// List order, a positive literal before a negative one before none.
+void SortForReading(std::vector<Term> &terms, int n)
+{
+    std::vector<std::pair<std::pair<std::uint64_t, std::uint64_t>, Term>> keyed;
+    keyed.reserve(terms.size());
+    for (const Term &term : terms) keyed.emplace_back(ReadingKey(term, n), term);
+    std::sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < terms.size(); ++i) terms[i] = keyed[i].second;
+}
+
+// Whether the products hold exactly the true rows of G (a table computed
+// from the formula), looking at the stop flag as they are laid down.
+void VerifyRows(const Function &g, const std::vector<Term> &terms, const Budget &budget)
+{
+    std::vector<std::uint64_t> rows(g.bits.size(), 0);
+    for (std::size_t i = 0; i < terms.size(); ++i) {
+        if (i % 1024 == 0) budget.Check();
+        EachRow(RowsOf(terms[i], g.n), g.n, [&rows](std::uint64_t row) { rows[row >> 6] |= std::uint64_t{1} << (row & 63); });
+    }
+    if (rows != g.bits) throw std::logic_error("minimise: the cover differs from the formula");
 }
 
 void Verify(const TableEngine &table, const Cover &cover, const Options &options)
@@ -167,7 +195,8 @@ void Verify(const TableEngine &table, const Cover &cover, const Options &options
         throw std::logic_error("minimise: the cover differs from the formula");
 }
 
-Cover Compute(const TableEngine &table, Form form, const Options &options)
+// CHECKED tells whether the cover was checked against the table.
+Cover Compute(const TableEngine &table, Form form, const Options &options, bool &checked)
 {
     Cover cover;
     cover.form = form;
@@ -184,6 +213,12 @@ Cover Compute(const TableEngine &table, Form form, const Options &options)
             return cover;
         }
         Solution solution = FromTable(g, budget, heuristic);
+        // A large cover's text is slow to check through the solver (seconds
+        // for a parity of 20): its rows are checked against the table.
+        if (solution.terms.size() > SolverCheckTerms) {
+            VerifyRows(g, solution.terms, budget);
+            checked = true;
+        }
         cover.terms = std::move(solution.terms);
         cover.proven = solution.proven;
     } else {
@@ -196,8 +231,7 @@ Cover Compute(const TableEngine &table, Form form, const Options &options)
     }
     if (complement)
         for (Term &term : cover.terms) term = Negated(term);
-    const int n = table.VariableCount();
-    std::sort(cover.terms.begin(), cover.terms.end(), [n](const Term &a, const Term &b) { return ReadingOrder(a, b, n); });
+    SortForReading(cover.terms, table.VariableCount());
     return cover;
 }
 
@@ -206,8 +240,9 @@ Cover Compute(const TableEngine &table, Form form, const Options &options)
 Cover Minimal(const TableEngine &table, Form form, const Options &options)
 {
     try {
-        Cover cover = Compute(table, form, options);
-        Verify(table, cover, options);
+        bool checked = false;
+        Cover cover = Compute(table, form, options, checked);
+        if (!checked) Verify(table, cover, options);
         return cover;
     } catch (const Solve::Cancelled &) {
         throw Cancelled();

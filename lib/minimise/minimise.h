@@ -4,8 +4,9 @@
 // heuristics and labelled so. The budget counts steps, never time: the same
 // input gives the same cover and label on every machine, at any load. The function is the formula as the evaluator
 // reads it (its TableEngine), over its variable list. Every cover is checked
-// equivalent to the formula before it is returned (a mismatch raises
-// std::logic_error). Results print in the formula syntax, ready for the editor.
+// equivalent to the formula before it is returned, through the solver layer
+// (a cover of many products row by row against the formula's table); a
+// mismatch raises std::logic_error. Results print in the formula syntax, ready for the editor.
 //
 // Up to TableVariables variables the truth table is walked: prime implicants
 // from its bits, then a minimum cover by branch and bound or an integer
