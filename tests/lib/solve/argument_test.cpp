@@ -71,15 +71,14 @@ TEST(Argument, AgreesWithWalkingTheTable)
                                                                  : Answer::Inconsistent;
         ASSERT_EQ(e.answer, answer);
         ASSERT_EQ(e.counterexamples, expected.size());
-        if (!expected.empty()) ASSERT_EQ(e.counterexample, expected.front());
+        ASSERT_EQ(e.counterexample, expected.empty() ? std::nullopt : std::optional(expected.front()));
         std::vector<std::uint64_t> listed;
         Solve::Counterexamples(premises, conclusion, [&](std::uint64_t row) {
             listed.push_back(row);
             return true;
         });
         ASSERT_EQ(listed, expected);
-        if (!premises.empty())
-            ASSERT_EQ(Solve::FirstCommonRow(premises).has_value(), premisesMeet);
+        ASSERT_EQ(premises.empty() || Solve::FirstCommonRow(premises).has_value(), premises.empty() || premisesMeet);
     }
     std::cout << checked << " arguments checked\n";
     EXPECT_GT(checked, 500);
