@@ -136,5 +136,5 @@ TEST(Argument, ChainsOfSixtyTwoVariables)
     EXPECT_EQ(Solve::RowText(TableEngine(conclusion, e.variables), *e.counterexample), row);
     EXPECT_EQ(e.counterexamples, 1u);
     EXPECT_TRUE(Solve::FirstCommonRow(links).has_value());
-    EXPECT_FALSE(Solve::FirstCommonRow({names.substr(0, 1), "!" + names.substr(0, 1)}).has_value());
+    EXPECT_FALSE(Solve::FirstCommonRow({std::string(1, names[0]), std::string{'!', names[0]}}).has_value());
 }
