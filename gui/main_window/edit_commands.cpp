@@ -84,9 +84,13 @@ void TZorvaneBox::Copy1Click()
 }
 
 // A paste of nothing that the formula can hold leaves a selection in place.
+// A text in Unicode, LaTeX or words is converted first (PasteRecognised).
 void TZorvaneBox::Paste1Click()
 {
-    const PastedText pasted = FilterPasted(QGuiApplication::clipboard()->text());
+    const QString text = QGuiApplication::clipboard()->text();
+    if (PasteRecognised(text))
+        return;
+    const PastedText pasted = FilterPasted(text);
     if (!pasted.kept.empty()) {
         History->Record(QStringLiteral("Paste"), [this, &pasted] { Editor->ReplaceSelection(pasted.kept); });
         Editor->Repaint();

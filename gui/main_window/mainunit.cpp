@@ -256,6 +256,7 @@ void TZorvaneBox::createEditMenu()
                &TZorvaneBox::Copy1Click);
     addCommand(edit1, QStringLiteral("Paste1"), QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V),
                &TZorvaneBox::Paste1Click);
+    createNotationMenus(edit1);
     edit1->addSeparator();
     addCommand(edit1, QStringLiteral("SelectAll1"), QStringLiteral("Select &All"),
                QKeySequence(Qt::CTRL | Qt::Key_A), &TZorvaneBox::SelectAll1Click);

@@ -29,6 +29,8 @@ struct FormulaState;
 class TBevel;
 class TReadingLine;
 class TZorvaneText;
+struct Conversion;
+enum class Notation;
 
 class TZorvaneBox : public QMainWindow {
     Q_OBJECT
@@ -143,6 +145,16 @@ private:
     void forgetFile(const QString &path);
     void fillRecentMenu();
     void showError(const QString &text);
+
+    // Edit > Copy As and Paste From, and plain Paste of a textbook notation
+    // (notation_commands.cpp). PasteRecognised is false, and does nothing,
+    // for Zorvane's syntax and any text that no textbook notation reads.
+    void createNotationMenus(QMenu *edit1);
+    void CopyAs(Notation To);
+    void PasteFrom(Notation From);
+    bool PasteRecognised(const QString &Text);
+    void pasteConverted(const QString &Text, Notation From, const Conversion &Read);
+    void showNote(const QString &Text);
 
     TZorvaneText *Editor = nullptr;
     TReadingLine *ReadingLine = nullptr; // under the editor

@@ -312,7 +312,8 @@ void TestUndoRecent::menusAndShortcuts()
     QStringList edit;
     for (QAction *action : window->findChild<QMenu *>(QStringLiteral("Edit1"))->actions())
         edit << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    QCOMPARE(edit, (QStringList{"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste", "-", "Select &All"}));
+    QCOMPARE(edit, (QStringList{"&Undo", "&Redo", "-", "Cu&t", "&Copy", "Copy A&s", "&Paste", "Paste &From", "-",
+                                "Select &All"}));
     QCOMPARE(Command(*window, "Redo1")->shortcuts(),
              (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
 
@@ -364,8 +365,9 @@ void TestUndoRecent::paste_data()
                                          << refused + "Illegal symbol: # at position 2";
     QTest::newRow("control character by code") << "x\ty" << "axy&b" << 3
                                                 << refused + "Illegal symbol: character 9 at position 2";
-    QTest::newRow("beyond Latin-1") << QStringLiteral("x\u2227y") << "axy&b" << 3
-                                    << refused + QStringLiteral("Illegal symbol: \u2227 at position 2");
+    // (A text that reads as Unicode, "x\u2227y", is converted instead.)
+    QTest::newRow("beyond Latin-1") << QStringLiteral("x\u2603y") << "axy&b" << 3
+                                    << refused + QStringLiteral("Illegal symbol: \u2603 at position 2");
     QTest::newRow("nothing kept") << "##" << "a&b" << 1 << refused + "Illegal symbol: # at position 1";
     QTest::newRow("empty clipboard") << "" << "a&b" << 1 << "";
 }
