@@ -1,5 +1,7 @@
 #include "karnaugh_map.h"
 
+#include "karnaugh_accessible.h"
+
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -420,6 +422,7 @@ QByteArray KarnaughSvg(const QSize &size, const KarnaughContent &content, const 
 
 TKarnaughMap::TKarnaughMap(QWidget *parent) : QWidget(parent)
 {
+    InstallKarnaughAccessibility();
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }

@@ -202,6 +202,7 @@ void TSimplifyBox::createMap()
 {
     Map = new TKarnaughMap(this);
     Map->setObjectName(QStringLiteral("Map"));
+    Map->setAccessibleName(QStringLiteral("Karnaugh map"));
     MapNote = Label(QStringLiteral("MapNote"), this);
     connect(Map, &TKarnaughMap::GroupHovered, this, &TSimplifyBox::GroupHovered);
     if (table_->VariableCount() > KarnaughMaxVariables) {

@@ -8,10 +8,13 @@
 #include "simplify_window/form_label.h"
 #include "simplify_window/karnaugh_map.h"
 #include "simplify_window/simplify_window.h"
+#include "formula/valuation.h"
 #include "table/table_engine.h"
 #include "window_fixture.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QRegularExpression>
 #include <QClipboard>
 #include <QSet>
 #include <QFile>
@@ -188,6 +191,8 @@ private slots:
     void ignoredRestAtTheTop();
     void keysAndNames();
     void productsReadOnADarkPalette();
+    void mapIsATableForScreenReaders_data();
+    void mapIsATableForScreenReaders();
 
 private:
     // A window of its own (no modal loop), shown, its search finished.
@@ -513,29 +518,29 @@ void TestSimplifyWindow::noMapPastSixVariables()
     QVERIFY(!box->pngBtn->isEnabled() && !box->svgBtn->isEnabled());
 }
 
-// A search that takes seconds: Cancel ends it and says so, leaving nothing
-// to copy; closing the window ends it too. (How quickly is measured, not
-// asserted: a test machine's load decides the time.)
+// Cancel ends a search and says so, leaving nothing to copy; closing the
+// window ends it too. Both come before the window has taken any event, so
+// no answer can have reached it, however fast the machine. (How quickly is
+// measured, not asserted.)
 void TestSimplifyWindow::cancelAndCloseStopALongSearch()
 {
     const QString formula = QStringLiteral("a+b+c+d+e+f+g+h+i+j+k+l+m+n+o+p+q+r");
     {
         TSimplifyBox box(Table(formula));
         box.show();
-        QTest::qWait(200);
         QVERIFY(!Finished(box));
         box.cancelBtn->click(); // stops and joins the worker before it returns
         QCOMPARE(box.ProgressLabel->text(), QStringLiteral("Cancelled."));
         QTest::qWait(50); // a progress report already on its way changes nothing
         QCOMPARE(box.ProgressLabel->text(), QStringLiteral("Cancelled."));
-        QVERIFY(!box.Sum.copyBtn->isEnabled());
+        QVERIFY(!box.Sum.copyBtn->isEnabled() && !box.Product.copyBtn->isEnabled());
     }
     TSimplifyBox box(Table(formula));
     box.show();
-    QTest::qWait(200);
     QVERIFY(!Finished(box));
     box.close();
     QVERIFY(!box.isVisible());
+    QTest::qWait(50); // an answer already on its way is dropped
     QVERIFY(!box.Sum.copyBtn->isEnabled()); // the search ended unanswered
 }
 
@@ -634,6 +639,60 @@ void TestSimplifyWindow::productsReadOnADarkPalette()
     for (int group = 0; group < 8; ++group)
         for (int alpha : {KarnaughFillAlpha, KarnaughHighlightAlpha})
             QVERIFY(Contrast(Qt::black, Over(KarnaughGroupColour(group), alpha)) >= 4.5);
+}
+
+void TestSimplifyWindow::mapIsATableForScreenReaders_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("1 variable") << "!a" << 1 << 2;
+    QTest::newRow("4 variables") << "a&!b|c&d" << 4 << 4;
+    QTest::newRow("5 variables") << "a&b|c+d&e|!a&!e" << 4 << 8;
+    QTest::newRow("6 variables") << "a+b&c|d=e&!f|a&f" << 8 << 8;
+}
+
+// Through QAccessible: a table of the map's rows and columns, each cell
+// read as "1, a=0 b=1, c=1 d=1" (its value, then its row's and its
+// column's variables, in variable-list order), the value that of the
+// formula there; rows and columns described by their variables.
+void TestSimplifyWindow::mapIsATableForScreenReaders()
+{
+    QFETCH(QString, formula);
+    QFETCH(int, rows);
+    QFETCH(int, columns);
+    const auto box = Simplified(formula);
+    QAccessibleInterface *map = QAccessible::queryAccessibleInterface(box->Map);
+    QVERIFY(map);
+    QCOMPARE(map->role(), QAccessible::Table);
+    QCOMPARE(map->text(QAccessible::Name), QStringLiteral("Karnaugh map"));
+    QAccessibleTableInterface *table = map->tableInterface();
+    QVERIFY(table);
+    QCOMPARE(table->rowCount(), rows);
+    QCOMPARE(table->columnCount(), columns);
+    QCOMPARE(map->childCount(), rows * columns);
+    const std::string variables = VariableList(formula.toStdString());
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            QAccessibleInterface *cell = table->cellAt(r, c);
+            QVERIFY(cell);
+            QCOMPARE(cell->role(), QAccessible::Cell);
+            QCOMPARE(map->indexOfChild(cell), r * columns + c);
+            const QStringList parts = cell->text(QAccessible::Name).split(QStringLiteral(", "));
+            const QString assignments = parts.mid(1).join(QLatin1Char(' '));
+            QCOMPARE(parts.mid(1).join(QStringLiteral(", ")),
+                     QStringList({table->rowDescription(r), table->columnDescription(c)}).filter(QRegularExpression(".")).join(QStringLiteral(", ")));
+            std::vector<TSymbolValue> valuation;
+            std::string order;
+            for (const QString &assignment : assignments.split(QLatin1Char(' '))) {
+                order += assignment.at(0).toLatin1();
+                valuation.push_back({assignment.at(0).toLatin1(), assignment.endsWith(QLatin1Char('1'))});
+            }
+            QCOMPARE(order, variables);
+            QCOMPARE(parts[0], Evaluate(formula.toStdString(), valuation) ? QStringLiteral("1") : QStringLiteral("0"));
+            QCOMPARE(cell->text(QAccessible::Value), parts[0]);
+            QVERIFY(box->Map->rect().contains(QRect(box->Map->mapFromGlobal(cell->rect().topLeft()), cell->rect().size())));
+        }
 }
 
 QTEST_MAIN(TestSimplifyWindow)
