@@ -9,7 +9,6 @@
 
 #include <atomic>
 #include <bit>
-#include <chrono>
 #include <random>
 #include <thread>
 
@@ -358,28 +357,20 @@ TEST(Minimise, RandomTenVariableFunctionIsProvenMinimal)
     EXPECT_TRUE(SameTable(TableEngine(formula, VariableList(formula)), cover));
 }
 
-// A stop set while the integer program runs (a function it needs long for)
-// ends it with Cancelled, before its time is up.
+// A stop set from another thread while the integer program runs (at its
+// first report of the work spent) ends it with Cancelled.
 TEST(Minimise, StopEndsTheIntegerProgram)
 {
     const std::string formula = FormulaOf(RandomFunction(11, 5));
     std::atomic<bool> stop{false};
     Minimise::Options options;
-    options.work = Unlimited;
     options.stop = &stop;
-    std::thread stopper;
-    options.progress = [&](const std::string &text) {
-        if (text.starts_with("cover: after the reductions") && !stopper.joinable()) {
-            stopper = std::thread([&stop] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                stop = true;
-            });
-        }
+    options.progress = [&stop](const std::string &text) {
+        if (!stop && text.starts_with("cover: integer program")) std::thread([&stop] { stop = true; }).join();
     };
     EXPECT_THROW(Minimise::Minimal(TableEngine(formula, VariableList(formula)), Form::SumOfProducts, options),
                  Minimise::Cancelled);
-    ASSERT_TRUE(stopper.joinable());
-    stopper.join();
+    EXPECT_TRUE(stop);
 }
 
 // Both cores kept busy for as long as it lives.
