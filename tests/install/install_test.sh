@@ -21,6 +21,11 @@ U="$P/usr"
 version="$("$U/bin/zorvane-cli" --version)" || fail "the installed zorvane-cli --version failed"
 [ "$version" = "zorvane-cli $VERSION" ] || fail "installed zorvane-cli --version says '$version', not 'zorvane-cli $VERSION'"
 
+# The licence and the notices of the libraries linked in, with every build.
+for f in LICENSE NOTICES; do
+  [ -n "$(find "$U/share/doc" -name "$f" -size +0 2>/dev/null)" ] || fail "no $f under share/doc"
+done
+
 MAN="$U/share/man/man1/zorvane-cli.1"
 [ -f "$MAN" ] || fail "share/man/man1/zorvane-cli.1 is not installed"
 grep -q "^\.TH ZORVANE-CLI 1 .*\"Zorvane Formula $VERSION\"" "$MAN" \
@@ -143,6 +148,7 @@ else
   missing_tools+=(appstreamcli)
 fi
 grep -qF "<id>$ID</id>" "$A" || fail "the metainfo's id is not $ID"
+grep -qF "<project_license>MIT</project_license>" "$A" || fail "the metainfo does not name the MIT licence"
 grep -qF "<launchable type=\"desktop-id\">$ID.desktop</launchable>" "$A" \
   || fail "the metainfo does not launch $ID.desktop"
 grep -qF "<mediatype>${mimetype%;}</mediatype>" "$A" || fail "the metainfo does not provide ${mimetype%;}"
