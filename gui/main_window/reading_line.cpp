@@ -5,10 +5,14 @@
 #include "formula/reading.h"
 #include "mainunit.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -19,6 +23,41 @@ QString Latin1(std::string_view text)
 {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+// WCAG's relative luminance and contrast ratio.
+double Luminance(const QColor &c)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double Contrast(const QColor &a, const QColor &b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+// Pure red where it stands out enough; otherwise red darkened towards black
+// on a light background, lightened towards white on a dark one, by the
+// least step that reaches 4.5:1.
+QColor WarningRed(const QColor &background)
+{
+    const QColor red(Qt::red);
+    const QColor away = Luminance(background) > 0.18 ? QColor(Qt::black) : QColor(Qt::white);
+    for (int step = 0; step <= 100; ++step) {
+        const double t = step / 100.0;
+        const QColor c = QColor::fromRgbF(float(red.redF() + (away.redF() - red.redF()) * t),
+                                          float(red.greenF() + (away.greenF() - red.greenF()) * t),
+                                          float(red.blueF() + (away.blueF() - red.blueF()) * t));
+        if (Contrast(c, background) >= 4.5)
+            return c;
+    }
+    return away;
+}
+
+namespace {
 
 QLabel *SunkenLabel(QWidget *parent, const QString &name)
 {
@@ -53,9 +92,7 @@ void TReadingLine::createLabels()
     ReadingLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     WarningLabel = SunkenLabel(this, QStringLiteral("ReadingWarning"));
     WarningLabel->setAccessibleName(QStringLiteral("Reading warning"));
-    QPalette red = WarningLabel->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    WarningLabel->setPalette(red);
+    colourWarning();
     QFont bold = WarningLabel->font();
     bold.setBold(true);
     WarningLabel->setFont(bold);
@@ -65,6 +102,21 @@ void TReadingLine::createLabels()
     row->setSpacing(2);
     row->addWidget(ReadingLabel, 1);
     row->addWidget(WarningLabel);
+}
+
+void TReadingLine::colourWarning()
+{
+    QPalette red = palette();
+    red.setColor(QPalette::WindowText, WarningRed(red.color(QPalette::Window)));
+    WarningLabel->setPalette(red);
+}
+
+void TReadingLine::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    const bool palette = event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange;
+    if (palette && WarningLabel)
+        colourWarning();
 }
 
 void TReadingLine::FormulaChanged()

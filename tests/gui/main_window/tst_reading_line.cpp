@@ -1,7 +1,8 @@
 // The reading line under the editor: the bracketed reading of what the
 // editor holds, the ignored rest and the evaluator's message as its red
-// warning, following typing, and a reading far wider than the window cut to
-// the line with the whole of it as the tooltip.
+// warning (in a red that stands out from any background), following typing,
+// and a reading far wider than the window cut to the line with the whole of
+// it as the tooltip.
 #include "fake_dialogs.h"
 #include "main_window/reading_line.h"
 #include "window_fixture.h"
@@ -11,6 +12,9 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QtTest>
+
+#include <algorithm>
+#include <cmath>
 
 class TestReadingLine : public QObject {
     Q_OBJECT
@@ -24,6 +28,8 @@ private slots:
     void followsTyping();
     void sitsBetweenTheEditorAndTheStatusBar();
     void longReadingIsCutToTheLine();
+    void warningStandsOutUnderAnyPalette_data();
+    void warningStandsOutUnderAnyPalette();
 
 private:
     TReadingLine *Line() const { return window->findChild<TReadingLine *>(QStringLiteral("ReadingLine")); }
@@ -71,7 +77,7 @@ void TestReadingLine::readingOfTheFormula()
     QCOMPARE(Label("Reading")->toolTip(), reading);
     QCOMPARE(Line()->WarningText(), warning);
     QCOMPARE(Label("ReadingWarning")->isVisible(), !warning.isEmpty());
-    QCOMPARE(Label("ReadingWarning")->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QCOMPARE(Label("ReadingWarning")->palette().color(QPalette::WindowText).hue(), 0); // red, its contrast below
 }
 
 void TestReadingLine::followsTyping()
@@ -125,6 +131,60 @@ void TestReadingLine::longReadingIsCutToTheLine()
     QVERIFY(whole.startsWith(reading->text().chopped(1)));
     QVERIFY(reading->fontMetrics().horizontalAdvance(reading->text()) <= reading->contentsRect().width());
     QVERIFY(reading->text().size() > 20); // the line is used, not left empty
+}
+
+namespace {
+
+// WCAG's contrast ratio, worked out here on its own.
+double Contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        double sum = 0;
+        const double weights[] = {0.2126, 0.7152, 0.0722};
+        const double channels[] = {c.redF(), c.greenF(), c.blueF()};
+        for (int i = 0; i < 3; ++i) {
+            const double v = channels[i];
+            sum += weights[i] * (v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+        }
+        return sum;
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+void TestReadingLine::warningStandsOutUnderAnyPalette_data()
+{
+    QTest::addColumn<QColor>("background");
+    QTest::newRow("light grey") << QColor(239, 239, 239);
+    QTest::newRow("white") << QColor(Qt::white);
+    QTest::newRow("mid grey") << QColor(128, 128, 128);
+    QTest::newRow("dark grey") << QColor(45, 45, 48);
+    QTest::newRow("dark blue") << QColor(20, 30, 70);
+    QTest::newRow("black") << QColor(Qt::black);
+}
+
+// A contrast of 4.5:1 at least, in a colour that is still red, also after
+// the palette changes under a window already shown.
+void TestReadingLine::warningStandsOutUnderAnyPalette()
+{
+    QFETCH(QColor, background);
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, background);
+    window->setPalette(palette);
+    QTest::keyClicks(window->EditorControl(), ")x");
+    Line()->ShowReading(window->EditorControl()->GetFormula());
+    QLabel *warning = Label("ReadingWarning");
+    QVERIFY(!warning->text().isEmpty());
+
+    const QColor ink = warning->palette().color(QPalette::WindowText);
+    const QColor ground = warning->palette().color(QPalette::Window);
+    QCOMPARE(ground, background);
+    QVERIFY2(Contrast(ink, ground) >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1")
+                                                         .arg(ink.name(), ground.name())
+                                                         .arg(Contrast(ink, ground))));
+    QVERIFY2(ink.red() > ink.green() + 50 && ink.red() > ink.blue() + 50, qPrintable(ink.name()));
 }
 
 QTEST_MAIN(TestReadingLine)
