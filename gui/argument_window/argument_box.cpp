@@ -152,6 +152,7 @@ void TArgumentBox::placeControls()
     scroll->setWidget(Premises);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setMinimumHeight(2 * Premises->sizeHint().height()); // room for four lines
     auto *grid = new QGridLayout(this);
     grid->addWidget(premisesLabel_, 0, 0, Qt::AlignTop);
     grid->addWidget(scroll, 0, 1);
@@ -176,6 +177,8 @@ void TArgumentBox::placeControls()
     buttons->addWidget(closeBtn);
     grid->addLayout(buttons, 7, 0, 1, 2);
     grid->setColumnStretch(1, 1);
+    grid->setRowStretch(0, 1);
+    grid->setRowStretch(6, 2);
     resize(520, sizeHint().height());
 }
 

@@ -75,10 +75,18 @@ bool FormulaLine::Blank() const
     return Edit->text().trimmed().isEmpty();
 }
 
+void FormulaLine::SetBlankNote(const QString &note)
+{
+    blankNote_ = note;
+    ShowSyntax();
+}
+
 // The verdict; for a formula that passes, on a line of its own what the
 // evaluator reads when it ignores a rest.
 void FormulaLine::ShowSyntax()
 {
+    if (Blank() && !blankNote_.isEmpty())
+        return SyntaxLabel->setText(blankNote_);
     const std::string formula = Formula();
     std::string message;
     if (!CheckSyntax(formula, message))

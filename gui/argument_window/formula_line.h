@@ -22,6 +22,9 @@ public:
     void SetName(const QString &name);
     // Whether only spaces (or nothing) are typed.
     bool Blank() const;
+    // Shown in place of the verdict while the line is blank; none: the
+    // verdict on an empty formula.
+    void SetBlankNote(const QString &note);
 
     QLineEdit *Edit = nullptr;
     QLabel *SyntaxLabel = nullptr;
@@ -31,4 +34,6 @@ signals:
 
 private:
     void ShowSyntax();
+
+    QString blankNote_;
 };

@@ -27,6 +27,7 @@ FormulaLine *PremiseList::Add()
     line->addWidget(row.number, 0, Qt::AlignTop);
     line->addWidget(row.line, 1);
     line->addWidget(row.remove, 0, Qt::AlignTop);
+    row.line->SetBlankNote(QStringLiteral("Blank: left out"));
     connect(row.line, &FormulaLine::Changed, this, &PremiseList::Changed);
     connect(row.remove, &QPushButton::clicked, this, [this, widget] { RemoveRowOf(widget); });
     column_->insertWidget(Count(), widget); // before the stretch

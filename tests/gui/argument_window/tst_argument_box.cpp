@@ -291,7 +291,12 @@ void TestArgumentBox::syntaxLabelsFollowTheLines()
     QTest::keyClicks(box.Premises->Line(1)->Edit, QStringLiteral("a;\t~&b"));
     QCOMPARE(box.Premises->Line(1)->Edit->text(), QStringLiteral("a&b"));
     QCOMPARE(box.Premises->Line(1)->SyntaxLabel->text(), QStringLiteral("Syntax: ok"));
-    QCOMPARE(box.Premises->Line(0)->SyntaxLabel->text(), QStringLiteral("Syntax: Empty formula"));
+    QCOMPARE(box.Premises->Line(0)->SyntaxLabel->text(), QStringLiteral("Blank: left out"));
+    QTest::keyClicks(box.Premises->Line(0)->Edit, QStringLiteral("  "));
+    QCOMPARE(box.Premises->Line(0)->SyntaxLabel->text(), QStringLiteral("Blank: left out"));
+    QTest::keyClicks(box.Premises->Line(0)->Edit, QStringLiteral("&"));
+    QCOMPARE(box.Premises->Line(0)->SyntaxLabel->text(), QStringLiteral("Syntax: Invalid operator at 3"));
+    QCOMPARE(box.Conclusion->SyntaxLabel->text(), QStringLiteral("Syntax: Empty formula"));
     QTest::keyClicks(box.Conclusion->Edit, QStringLiteral("a (b)"));
     QCOMPARE(box.Conclusion->SyntaxLabel->text(),
              QStringLiteral("Syntax: ok\nOnly `a` is read: ignored from position 3: (b)"));
