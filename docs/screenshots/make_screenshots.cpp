@@ -20,7 +20,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-
 namespace {
 
 // Shift+Left, Count times, as the keyboard selects.
@@ -31,7 +30,6 @@ void SelectBackwards(QWidget *editor, int count)
         QApplication::sendEvent(editor, &press);
     }
 }
-
 
 } // namespace
 

@@ -31,7 +31,6 @@ void WaitFor(const std::function<bool()> &done)
     QApplication::processEvents();
 }
 
-
 } // namespace
 
 int main(int argc, char *argv[])
