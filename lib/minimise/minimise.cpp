@@ -31,8 +31,9 @@ constexpr std::size_t SolverCheckTerms = 1 << 14;
 constexpr std::size_t MaxPrimes = 1 << 17;
 // The share of the exact method's steps the primes may take: one in so many.
 constexpr std::uint64_t PrimesShare = 3;
-// The heuristic's steps: about as many as the exact method's.
-constexpr std::uint64_t HeuristicWork = 150'000'000;
+// The heuristic's steps: with the exact method's, about a second on the
+// hardest tables, in a release build.
+constexpr std::uint64_t HeuristicWork = 60'000'000;
 
 // The table, in slices between which the stop flag is looked at (a long
 // formula takes long per row).

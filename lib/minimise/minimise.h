@@ -51,9 +51,9 @@ struct Cover {
     int Literals() const;
 };
 
-// The exact method's steps by default: about a second on the hardest tables
-// of a 2020s desktop, in a release build.
-inline constexpr std::uint64_t DefaultWork = 150'000'000;
+// The exact method's steps by default: with the heuristic's after it, about
+// a second on the hardest tables of a 2020s desktop, in a release build.
+inline constexpr std::uint64_t DefaultWork = 100'000'000;
 
 struct Options {
     std::uint64_t work = DefaultWork;                  // the exact method's steps; 0: the heuristic alone
