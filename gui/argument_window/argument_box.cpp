@@ -21,6 +21,7 @@
 
 #include <new>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -87,8 +88,8 @@ void TArgumentBox::createPremises()
     Premises->Add();
     Premises->Add();
     premisesLabel_ = new QLabel(QStringLiteral("&Premises:"), this);
-    premisesLabel_->setBuddy(Premises->Line(0)->Edit);
     connect(Premises, &PremiseList::Changed, this, &TArgumentBox::FormulaChange);
+    connect(Premises, &PremiseList::LinesChanged, this, &TArgumentBox::OrderTabs);
     addBtn = Button(QStringLiteral("&Add Premise"), "addBtn", this);
     loadBtn = Button(QStringLiteral("&Load..."), "loadBtn", this);
     loadBtn->setAccessibleName(QStringLiteral("Load a premise"));
@@ -152,6 +153,7 @@ void TArgumentBox::placeControls()
     scroll->setWidget(Premises);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus); // its lines take the focus
     scroll->setMinimumHeight(2 * Premises->sizeHint().height()); // room for four lines
     auto *grid = new QGridLayout(this);
     grid->addWidget(premisesLabel_, 0, 0, Qt::AlignTop);
@@ -180,6 +182,25 @@ void TArgumentBox::placeControls()
     grid->setRowStretch(0, 1);
     grid->setRowStretch(6, 2);
     resize(520, sizeHint().height());
+    OrderTabs();
+}
+
+// Tab goes down the premise lines (each line, then its Remove), then
+// through the controls in the order they stand, a line added later included.
+// The Premises label leads to the first line, or to Add Premise when there
+// is none.
+void TArgumentBox::OrderTabs()
+{
+    premisesLabel_->setBuddy(Premises->Count() > 0 ? static_cast<QWidget *>(Premises->Line(0)->Edit) : addBtn);
+    std::vector<QWidget *> order;
+    for (int i = 0; i < Premises->Count(); ++i) {
+        order.push_back(Premises->Line(i)->Edit);
+        order.push_back(Premises->RemoveButton(i));
+    }
+    order.insert(order.end(), {addBtn, loadBtn, asPremiseBtn, Conclusion->Edit, asConclusionBtn, RowList, checkBtn,
+                               cancelBtn, closeBtn});
+    for (std::size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 int TArgumentBox::ShowModal()
@@ -196,11 +217,9 @@ void TArgumentBox::done(int result)
     QDialog::done(result);
 }
 
-// An answer about earlier formulas no longer holds. The Premises label
-// leads to the first line, or to Add Premise when there is none.
+// An answer about earlier formulas no longer holds.
 void TArgumentBox::FormulaChange()
 {
-    premisesLabel_->setBuddy(Premises->Count() > 0 ? static_cast<QWidget *>(Premises->Line(0)->Edit) : addBtn);
     stopCheck();
     clearAnswer();
 }

@@ -59,6 +59,7 @@ private:
     void placeControls();
 
     void FormulaChange();
+    void OrderTabs();
     void AddBtnClick();
     void LoadBtnClick();
     void AsPremiseBtnClick();

@@ -33,6 +33,7 @@ FormulaLine *PremiseList::Add()
     column_->insertWidget(Count(), widget); // before the stretch
     rows_.push_back(row);
     Renumber();
+    emit LinesChanged();
     emit Changed();
     return row.line;
 }
@@ -54,6 +55,7 @@ void PremiseList::Remove(int index)
     row.widget->deleteLater(); // its button may be mid-click
     Renumber();
     if (Count() > 0) Line(std::min(index, Count() - 1))->Edit->setFocus();
+    emit LinesChanged();
     emit Changed();
 }
 

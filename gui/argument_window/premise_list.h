@@ -32,6 +32,8 @@ public:
 signals:
     // A line's text changed, or a line came or went.
     void Changed();
+    // A line came or went.
+    void LinesChanged();
 
 private:
     struct Row {

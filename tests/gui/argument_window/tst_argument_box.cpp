@@ -48,6 +48,20 @@ QStringList PremiseTexts(const PremiseList &premises)
     return texts;
 }
 
+// The controls that Tab reaches from FROM on, in order, by accessible
+// name or else by object name.
+QStringList TabStops(QWidget *from)
+{
+    QStringList stops;
+    QWidget *widget = from;
+    do {
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() && widget->isEnabled())
+            stops << (widget->accessibleName().isEmpty() ? widget->objectName() : widget->accessibleName());
+        widget = widget->nextInFocusChain();
+    } while (widget != from);
+    return stops;
+}
+
 // Runs ACT once a visible widget is found by FIND; polled, since the
 // window opens inside the command's modal loop.
 void WhenVisible(QObject *owner, const std::function<QWidget *()> &find, const std::function<void()> &act)
@@ -319,8 +333,13 @@ void TestArgumentBox::addAndRemovePremiseLines()
     QCOMPARE(box.Premises->Line(1)->Edit->accessibleName(), QStringLiteral("Premise 2"));
     QCOMPARE(box.Premises->RemoveButton(1)->accessibleName(), QStringLiteral("Remove premise 2"));
     QCOMPARE(box.focusWidget(), box.Premises->Line(1)->Edit); // the line that took its place
-    box.Premises->RemoveButton(0)->click();
-    box.Premises->RemoveButton(0)->click();
+    box.addBtn->click(); // a line added after the window was built
+    QCoreApplication::processEvents(); // a line added to a shown window shows a moment later
+    QCOMPARE(TabStops(box.Premises->Line(0)->Edit),
+             (QStringList{"Premise 1", "Remove premise 1", "Premise 2", "Remove premise 2", "Premise 3",
+                          "Remove premise 3", "addBtn", "Load a premise", "Conclusion", "Counterexample rows",
+                          "checkBtn", "closeBtn"}));
+    for (int i = 0; i < 3; ++i) box.Premises->RemoveButton(0)->click();
     QCOMPARE(box.Premises->Count(), 0);
     box.Conclusion->Edit->setText(QStringLiteral("a>a"));
     box.checkBtn->click();
