@@ -115,12 +115,12 @@ void TArgumentBox::createAnswer()
 {
     AnswerLabel = new QLabel(this);
     AnswerLabel->setObjectName(QStringLiteral("AnswerLabel"));
-    AnswerLabel->setAccessibleName(QStringLiteral("Answer"));
+    AnswerLabel->setAccessibleDescription(QStringLiteral("The answer")); // its name is its text
     AnswerLabel->setWordWrap(true);
     AnswerLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     CountLabel = new QLabel(this);
     CountLabel->setObjectName(QStringLiteral("CountLabel"));
-    CountLabel->setAccessibleName(QStringLiteral("Counterexamples"));
+    CountLabel->setAccessibleDescription(QStringLiteral("How many counterexamples there are"));
     RowList = new QTableWidget(this);
     RowList->setObjectName(QStringLiteral("RowList"));
     RowList->setAccessibleName(QStringLiteral("Counterexample rows"));

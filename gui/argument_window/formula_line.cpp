@@ -67,7 +67,7 @@ void FormulaLine::SetFormula(const std::string &formula)
 void FormulaLine::SetName(const QString &name)
 {
     Edit->setAccessibleName(name);
-    SyntaxLabel->setAccessibleName(name + QStringLiteral(" syntax"));
+    SyntaxLabel->setAccessibleDescription(name + QStringLiteral(": syntax")); // its name is its text
 }
 
 bool FormulaLine::Blank() const
