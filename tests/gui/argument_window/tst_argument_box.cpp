@@ -3,6 +3,7 @@
 // refusals naming the formula, premise lines added, removed and loaded, the
 // editor's formula offered, and a check cancelled or the window closed
 // while the worker runs.
+#include "argument_window/argument_answer.h"
 #include "argument_window/argument_box.h"
 #include "argument_window/formula_line.h"
 #include "argument_window/premise_list.h"
@@ -121,6 +122,8 @@ private slots:
     void check_data();
     void check();
     void manyCounterexamplesShowTheFirstHundred();
+    void countText_data();
+    void countText();
     void refusals_data();
     void refusals();
     void syntaxLabelsFollowTheLines();
@@ -264,6 +267,29 @@ void TestArgumentBox::manyCounterexamplesShowTheFirstHundred()
     QCOMPARE(shown.front(), RowOf(61)); // the row after the all-true one
     QVERIFY2(shown.back().endsWith(QStringLiteral("3=F 4=F 5=T 6=T 7=F 8=T 9=T")), qPrintable(shown.back()));
     QCOMPARE(box->CountLabel->text(), QStringLiteral("The first 100 of 2305843009213693951 counterexamples"));
+}
+
+void TestArgumentBox::countText_data()
+{
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<qint64>("count"); // -1: not known
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none") << 0 << qint64(0) << "";
+    QTest::newRow("one") << 1 << qint64(1) << "1 counterexample";
+    QTest::newRow("all shown") << 100 << qint64(100) << "100 counterexamples";
+    QTest::newRow("more than shown") << 100 << qint64(101) << "The first 100 of 101 counterexamples";
+    QTest::newRow("not counted") << 100 << qint64(-1) << "The first 100 counterexamples; how many there are is not known";
+}
+
+void TestArgumentBox::countText()
+{
+    QFETCH(int, shown);
+    QFETCH(qint64, count);
+    QFETCH(QString, text);
+    ArgumentAnswer answer;
+    answer.rows.resize(std::size_t(shown));
+    if (count >= 0) answer.count = std::uint64_t(count);
+    QCOMPARE(QString::fromStdString(CountText(answer)), text);
 }
 
 void TestArgumentBox::refusals_data()
