@@ -8,17 +8,17 @@
 #include "argument_window/formula_line.h"
 #include "argument_window/premise_list.h"
 #include "fake_dialogs.h"
+#include "file_bytes.h"
 #include "files/formula_file.h"
+#include "when_visible.h"
 #include "window_fixture.h"
 
-#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSet>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -61,28 +61,6 @@ QStringList TabStops(QWidget *from)
         widget = widget->nextInFocusChain();
     } while (widget != from);
     return stops;
-}
-
-// Runs ACT once a visible widget is found by FIND; polled, since the
-// window opens inside the command's modal loop.
-void WhenVisible(QObject *owner, const std::function<QWidget *()> &find, const std::function<void()> &act)
-{
-    auto *timer = new QTimer(owner);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, owner, [timer, find, act] {
-        const QWidget *widget = find();
-        if (!widget || !widget->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        act();
-    });
-    timer->start();
-}
-
-bool WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 const QString Variables = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
@@ -186,7 +164,7 @@ void TestArgumentBox::commandOpensTheWindow()
     QCOMPARE(calculate.indexOf(command), calculate.indexOf(Command(*window, "Simplify1")) + 1);
 
     const QString path = folder.filePath(QStringLiteral("premise.zvf"));
-    QVERIFY(WriteFile(path, "a&b\r\n|c\r\n"));
+    QVERIFY(WriteAll(path, "a&b\r\n|c\r\n"));
     dialogs->fileAnswers << path;
     QStringList premises;
     QString conclusion;
@@ -398,7 +376,7 @@ void TestArgumentBox::loadPutsAFormulaIntoAPremiseLine()
     QFETCH(QStringList, after);
     QFETCH(QString, message);
     const QString path = name.isEmpty() ? QString() : folder.filePath(name);
-    if (!bytes.isEmpty()) QVERIFY(WriteFile(path, bytes));
+    if (!bytes.isEmpty()) QVERIFY(WriteAll(path, bytes));
     dialogs->fileAnswers << path;
     TArgumentBox box("", {});
     while (box.Premises->Count() < before.size()) box.Premises->Add();
