@@ -1,5 +1,5 @@
 // The Simplify window on a 1,600 x 1,000 screen (the offscreen platform's
-// screen set by its configuration file), also at scale 2: with 18 and 26
+// screen set by its configuration file), also at scale 1.5 and 2: with 18 and 26
 // variables and long forms it stays inside the screen's available area,
 // the forms scroll inside it, and no button is cut.
 #include "simplify_window/form_label.h"
@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -49,8 +50,8 @@ void TestSimplifyFit::fitsTheScreen()
 {
     QFETCH(int, variables);
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    const qreal scale = qEnvironmentVariableIntValue("QT_SCALE_FACTOR") > 0 ? qEnvironmentVariableIntValue("QT_SCALE_FACTOR") : 1;
-    QCOMPARE(available.height() * scale, 1000); // the configured screen, in logical pixels
+    const double scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qgetenv("QT_SCALE_FACTOR").toDouble() : 1;
+    QVERIFY(std::abs(available.height() * scale - 1000) < scale); // the configured screen, in logical pixels
     const std::string formula = PairsOf(variables).toStdString();
     auto table = std::make_shared<const TableEngine>(formula, VariableList(formula));
     QCOMPARE(table->VariableCount(), variables);
