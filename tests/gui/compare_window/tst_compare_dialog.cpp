@@ -6,6 +6,7 @@
 #include "files/formula_file.h"
 #include "compare_window/compare_dialog.h"
 #include "main_window/value_dialog.h"
+#include "when_visible.h"
 #include "window_fixture.h"
 
 #include <QApplication>
@@ -46,22 +47,6 @@ QString RowShown(const QTableWidget &table)
     for (int i = 0; i < table.columnCount(); ++i)
         cells << table.horizontalHeaderItem(i)->text() + QLatin1Char('=') + table.item(0, i)->text();
     return cells.join(QLatin1Char(' '));
-}
-
-// Runs ACT once a visible widget is found by FIND; polled, since the
-// dialogs open inside the commands' modal loops.
-void WhenVisible(QObject *owner, const std::function<QWidget *()> &find, const std::function<void()> &act)
-{
-    auto *timer = new QTimer(owner);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, owner, [timer, find, act] {
-        const QWidget *widget = find();
-        if (!widget || !widget->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        act();
-    });
-    timer->start();
 }
 
 bool WriteFile(const QString &path, const QByteArray &bytes)

@@ -10,6 +10,7 @@
 #include "simplify_window/simplify_window.h"
 #include "formula/valuation.h"
 #include "table/table_engine.h"
+#include "when_visible.h"
 #include "window_fixture.h"
 
 #include <QAccessible>
@@ -44,22 +45,6 @@ std::shared_ptr<const TableEngine> Table(const QString &formula)
 {
     const std::string text = formula.toStdString();
     return std::make_shared<const TableEngine>(text, VariableList(text));
-}
-
-// Runs ACT once a visible widget is found by FIND; polled, since the window
-// opens inside the command's modal loop.
-void WhenVisible(QObject *owner, const std::function<QWidget *()> &find, const std::function<void()> &act)
-{
-    auto *timer = new QTimer(owner);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, owner, [timer, find, act] {
-        QWidget *widget = find();
-        if (!widget || !widget->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        act();
-    });
-    timer->start();
 }
 
 bool Finished(const TSimplifyBox &box)
