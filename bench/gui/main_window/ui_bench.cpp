@@ -27,6 +27,7 @@ public:
     int messages = 0;
     void Message(QWidget *, Icon, const QString &, const QString &) override { ++messages; }
     bool AskYesNo(QWidget *, const QString &, const QString &) override { return true; }
+    SaveAnswer AskSave(QWidget *, const QString &, const QString &) override { return SaveAnswer::Discard; }
     QString OpenFileName(QWidget *, const FileDialog &) override { return path; }
     QString SaveFileName(QWidget *, const FileDialog &) override { return {}; }
     void Beep() override {}
