@@ -21,6 +21,7 @@ LAYERS = [
     "lib/writers",
     "lib/solve",
     "lib/minimise",
+    "lib/design",
     "lib/notation",
     "cli",
     "gui/glyphs",

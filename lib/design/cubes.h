@@ -1,0 +1,40 @@
+// Cubes over a design's variables in the row numbering of minimise/design.h
+// (the first variable the most significant bit of a row number): the cube of
+// an aligned block of rows, the cubes of a range of rows, the complement of a
+// list of cubes as disjoint cubes, and an output's value row by row. Also the
+// error that every reader and writer of this folder raises.
+#pragma once
+
+#include "formula/exception.h"
+#include "minimise/design.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace DesignIo {
+
+// A fault of a text being read, or of a design that cannot be written; the
+// message names what and where ("line 4, column 2 (b): not a value: Q").
+class DesignError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Tables are written row by row up to this many variables (a million rows).
+inline constexpr int MaxWrittenVariables = 20;
+
+// The rows base … base + 2^freeBits − 1 over N variables, base a multiple of
+// 2^freeBits: the last freeBits variables free, the others as in base.
+Minimise::Term BlockCube(std::uint64_t base, int freeBits, int n);
+// The row that a cube of every variable names (the inverse of BlockCube(k, 0, n)).
+std::uint64_t RowOf(const Minimise::Term &full, int n);
+// The rows first … last (inclusive) as few aligned blocks, in order.
+std::vector<Minimise::Term> RangeCubes(std::uint64_t first, std::uint64_t last, int n);
+// The rows in none of the cubes, as disjoint cubes.
+std::vector<Minimise::Term> Complement(const std::vector<Minimise::Term> &cubes);
+// Each row's value in an output: '1', '0' or '-' (don't care); a row that is
+// both zero and don't care is zero. N at most MaxWrittenVariables.
+std::string RowValues(const Minimise::OutputSpec &output, int n);
+
+} // namespace DesignIo
