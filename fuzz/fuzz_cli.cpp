@@ -1,7 +1,8 @@
 // Fuzz target: zorvane-cli's argument handling. The input is split at NUL
 // bytes into arguments; file names given to -f and -o are replaced by files
-// in a private folder, and large tables are left out, so that a run stays
-// quick and touches nothing else.
+// in a private folder, and large tables are left out (the variables of every
+// argument but the command and the options together at most 12: several formulas make one
+// table over their union), so that a run stays quick and touches nothing else.
 #include "formula/alphabet.h"
 #include "cli.h"
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -26,6 +28,14 @@ const std::filesystem::path &Folder()
     return folder;
 }
 
+bool IsCommand(const std::string &arg)
+{
+    static const std::set<std::string> commands = {"check", "vars", "explain", "eval", "table", "verdict", "compare",
+                                                   "satisfy", "minimise", "normal", "dimacs", "convert", "entails",
+                                                   "consistent"};
+    return commands.count(arg) > 0;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t size)
@@ -35,10 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t siz
         if (data[i] == 0) args.emplace_back();
         else args.back() += static_cast<char>(data[i]);
     }
+    std::string variables;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if ((args[i] == "-f" || args[i] == "-o") && i + 1 < args.size())
             args[i + 1] = (Folder() / (args[i] == "-f" ? "in.zvf" : "out.csv")).string();
-        if (VariableList(args[i]).size() > 12) return 0;
+        if (!IsCommand(args[i]) && args[i].rfind("--", 0) != 0) variables = VariableList(variables + args[i]);
+        if (variables.size() > 12) return 0;
     }
     static std::FILE *sink = std::fopen("/dev/null", "w");
     const int code = RunCli(args, sink, sink);
