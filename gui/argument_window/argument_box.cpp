@@ -1,13 +1,12 @@
 #include "argument_box.h"
 
 #include "argument_answer.h"
-#include "files/formula_file.h"
+#include "dialogs/formula_field.h"
 #include "formula_line.h"
 #include "premise_list.h"
 #include "table/table_engine.h"
 #include "table_window/solver_job.h"
 
-#include <QFile>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -231,18 +230,8 @@ void TArgumentBox::AddBtnClick()
 
 void TArgumentBox::LoadBtnClick()
 {
-    const QString path = Dialogs::Current().OpenFileName(this, openDialog_);
-    if (path.isEmpty())
-        return;
-    const FormulaFile file = ReadFormulaFile(QFile::encodeName(path).toStdString());
-    if (file.status != FormulaFile::Status::Ok) {
-        const QString text = file.status == FormulaFile::Status::CannotOpen
-                                 ? QLatin1String(CannotOpenMessage) + path
-                                 : QString::fromLatin1(IllegalFileMessage);
-        Dialogs::Current().Message(this, Dialogs::Icon::Error, QStringLiteral("Error"), text);
-        return;
-    }
-    Premises->Put(file.text)->Edit->setFocus();
+    if (const std::optional<std::string> formula = LoadFormulaFile(this, openDialog_))
+        Premises->Put(*formula)->Edit->setFocus();
 }
 
 void TArgumentBox::AsPremiseBtnClick()

@@ -1,15 +1,13 @@
 #include "formula_line.h"
 
 #include "dialogs/dialogs.h"
-#include "formula/alphabet.h"
+#include "dialogs/formula_field.h"
 #include "formula/reading.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QValidator>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <limits>
 
 namespace {
@@ -19,26 +17,13 @@ QString Latin1(const std::string &text)
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Refuses a text with a character outside the formula alphabet, as the
-// editor refuses such keys.
-class AlphabetValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-
-    State validate(QString &input, int &) const override
-    {
-        const auto outside = [](QChar c) { return c.unicode() > 0xFF || !FormulaAlphabet.contains(char(c.unicode())); };
-        return std::any_of(input.cbegin(), input.cend(), outside) ? Invalid : Acceptable;
-    }
-};
-
 } // namespace
 
 FormulaLine::FormulaLine(const QString &name, QWidget *parent) : QWidget(parent)
 {
     Edit = new QLineEdit(this);
     Edit->setMaxLength(std::numeric_limits<int>::max());
-    Edit->setValidator(new AlphabetValidator(Edit));
+    Edit->setValidator(new FormulaValidator(Edit));
     SyntaxLabel = new QLabel(this);
     SyntaxLabel->setWordWrap(true);
     SyntaxLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -1,13 +1,12 @@
 #include "compare_dialog.h"
 
+#include "dialogs/formula_field.h"
 #include "dialogs/formula_refusal.h"
-#include "files/formula_file.h"
 #include "formula/alphabet.h"
 #include "formula/reading.h"
 #include "table/table_engine.h"
 #include "table_window/solver_job.h"
 
-#include <QFile>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -18,7 +17,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
-#include <QValidator>
 
 #include <limits>
 #include <optional>
@@ -35,21 +33,6 @@ QString Latin1(const std::string &text)
 {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
-
-// Takes a text only when every character is in the formula alphabet, as the
-// editor takes only such keys.
-class FormulaValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-
-    State validate(QString &input, int &) const override
-    {
-        for (QChar c : input)
-            if (c.unicode() > 0xFF || !FormulaAlphabet.contains(static_cast<char>(c.unicode())))
-                return Invalid;
-        return Acceptable;
-    }
-};
 
 const char *RelationText(Solve::Relation relation)
 {
@@ -217,18 +200,10 @@ void TCompareBox::SecondEditChange()
 
 void TCompareBox::LoadBtnClick()
 {
-    const QString path = Dialogs::Current().OpenFileName(this, openDialog_);
-    if (path.isEmpty())
+    const std::optional<std::string> formula = LoadFormulaFile(this, openDialog_);
+    if (!formula)
         return;
-    const FormulaFile file = ReadFormulaFile(QFile::encodeName(path).toStdString());
-    if (file.status != FormulaFile::Status::Ok) {
-        const QString text = file.status == FormulaFile::Status::CannotOpen
-                                 ? QLatin1String(CannotOpenMessage) + path
-                                 : QString::fromLatin1(IllegalFileMessage);
-        Dialogs::Current().Message(this, Dialogs::Icon::Error, QStringLiteral("Error"), text);
-        return;
-    }
-    SecondEdit->setText(Latin1(file.text));
+    SecondEdit->setText(Latin1(*formula));
     compareBtn->setFocus();
 }
 
