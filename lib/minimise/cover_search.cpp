@@ -398,14 +398,16 @@ private:
 
 constexpr std::uint32_t Many = std::numeric_limits<std::uint32_t>::max();
 
-// Per row: 0 for a row that needs no cover, else 1 + the only prime that
-// covers it, or Many.
+// Per row: 0 for a row that needs no cover (false in F, or in no prime),
+// else 1 + the only prime that covers it, or Many.
 std::vector<std::uint32_t> Owners(const Function &f, const std::vector<Term> &primes, Budget &budget)
 {
     std::vector<std::uint32_t> owner(f.Rows(), 0);
     for (std::uint32_t p = 0; p < primes.size(); ++p) {
         if (budget.Expired(RowSteps(primes[p], f.n))) throw GiveUp();
-        EachRow(RowsOf(primes[p], f.n), f.n, [&](std::uint64_t row) { owner[row] = owner[row] == 0 ? p + 1 : Many; });
+        EachRow(RowsOf(primes[p], f.n), f.n, [&](std::uint64_t row) {
+            if (f.Test(row)) owner[row] = owner[row] == 0 ? p + 1 : Many;
+        });
     }
     return owner;
 }
@@ -442,31 +444,42 @@ Solution MinimumCover(const Function &f, const std::vector<Term> &primes, Budget
         if (used) columns.push_back(primes[p]);
     }
     owner = {};
+    budget.Report("cover: " + std::to_string(solution.terms.size()) + " essential primes");
+    std::vector<std::uint64_t> cost;
+    for (const Term &term : columns) cost.push_back(Cost(term));
+    const Choice choice = CheapestColumns(std::move(rowColumns), cost, budget, method);
+    solution.proven = choice.proven;
+    for (int c : choice.columns) solution.terms.push_back(columns[static_cast<std::size_t>(c)]);
+    return solution;
+}
+
+Choice CheapestColumns(std::vector<std::vector<int>> rowColumns, const std::vector<std::uint64_t> &cost, Budget &budget,
+                       CoverMethod method)
+{
     std::sort(rowColumns.begin(), rowColumns.end());
     rowColumns.erase(std::unique(rowColumns.begin(), rowColumns.end()), rowColumns.end());
-    budget.Report("cover: " + std::to_string(solution.terms.size()) + " essential primes, " + std::to_string(rowColumns.size())
-                  + " rows and " + std::to_string(columns.size()) + " primes left");
-
+    budget.Report("cover: " + std::to_string(rowColumns.size()) + " rows and " + std::to_string(cost.size()) + " columns left");
     Matrix matrix;
-    matrix.columnRows.assign(columns.size(), Bitset(rowColumns.size()));
-    for (const Term &term : columns) matrix.cost.push_back(Cost(term));
+    matrix.columnRows.assign(cost.size(), Bitset(rowColumns.size()));
+    matrix.cost = cost;
     for (std::size_t r = 0; r < rowColumns.size(); ++r) {
-        matrix.rowColumns.emplace_back(columns.size());
+        matrix.rowColumns.emplace_back(cost.size());
         for (int c : rowColumns[r]) {
             matrix.rowColumns[r].Set(static_cast<std::size_t>(c));
             matrix.columnRows[static_cast<std::size_t>(c)].Set(r);
         }
     }
     Search search(matrix, budget);
-    solution.proven = true;
+    Choice choice;
+    choice.proven = true;
     try {
         search.Run(method);
     } catch (const GiveUp &) {
         if (!search.Found()) throw;
-        solution.proven = false;
+        choice.proven = false;
     }
-    for (int c : search.Best()) solution.terms.push_back(columns[static_cast<std::size_t>(c)]);
-    return solution;
+    choice.columns = search.Best();
+    return choice;
 }
 
 } // namespace Minimise::Detail

@@ -98,10 +98,19 @@ Isop Between(const Table &lower, const Table &upper, int r, int n, Budget &budge
     return out;
 }
 
-// How many products of the cover hold each row.
+// The rows a cover must hold (the ones) and those it may hold (the ones and
+// the don't-cares): the same function when every row matters.
+struct Care {
+    const Function &ones;
+    const Function &upper;
+    int n = ones.n;
+    std::uint64_t Rows() const { return ones.Rows(); }
+};
+
+// How many products of the cover hold each row; only the ones are asked about.
 class Counts {
 public:
-    Counts(const Function &f, const std::vector<Term> &cover, Budget &budget) : n_(f.n), count_(f.Rows(), 0)
+    Counts(const Care &f, const std::vector<Term> &cover, Budget &budget) : n_(f.n), ones_(f.ones), count_(f.Rows(), 0)
     {
         budget.Expired(f.Rows() / 16);
         for (const Term &term : cover) {
@@ -113,26 +122,26 @@ public:
     {
         EachRow(RowsOf(term, n_), n_, [&](std::uint64_t row) { count_[row] += static_cast<std::uint32_t>(delta); });
     }
-    // Whether other products hold every row of TERM.
+    // Whether other products hold every one of TERM.
     bool Redundant(const Term &term) const
     {
         bool redundant = true;
-        EachRow(RowsOf(term, n_), n_, [&](std::uint64_t row) { redundant = redundant && count_[row] >= 2; });
+        EachRow(RowsOf(term, n_), n_, [&](std::uint64_t row) { redundant = redundant && (count_[row] >= 2 || !ones_.Test(row)); });
         return redundant;
     }
-    // How many rows of TERM no product holds.
+    // How many ones of TERM no product holds.
     std::uint64_t Open(const Term &term) const
     {
         std::uint64_t open = 0;
-        EachRow(RowsOf(term, n_), n_, [&](std::uint64_t row) { open += count_[row] == 0; });
+        EachRow(RowsOf(term, n_), n_, [&](std::uint64_t row) { open += count_[row] == 0 && ones_.Test(row); });
         return open;
     }
-    // The smallest product holding the rows of TERM that no other holds, if any.
+    // The smallest product holding the ones of TERM that no other holds, if any.
     std::optional<Term> OwnPart(const Term &term) const
     {
         std::uint64_t all = ~std::uint64_t{0}, any = 0;
         EachRow(RowsOf(term, n_), n_, [&](std::uint64_t row) {
-            if (count_[row] == 1) all &= row, any |= row;
+            if (count_[row] == 1 && ones_.Test(row)) all &= row, any |= row;
         });
         if (all == ~std::uint64_t{0}) return std::nullopt;
         const std::uint64_t same = ~(all ^ any) & ((std::uint64_t{1} << n_) - 1);
@@ -141,6 +150,7 @@ public:
 
 private:
     int n_;
+    const Function &ones_;
     std::vector<std::uint32_t> count_;
 };
 
@@ -155,11 +165,6 @@ Term Supercube(const Term &a, const Term &b)
 {
     const std::uint64_t mask = a.mask & b.mask & ~(a.positive ^ b.positive);
     return {mask, a.positive & mask};
-}
-
-bool Contains(const Term &big, const Term &small)
-{
-    return (big.mask & ~small.mask) == 0 && ((small.positive ^ big.positive) & big.mask) == 0;
 }
 
 // How often each literal occurs in the cover, to order the raising.
@@ -189,14 +194,14 @@ private:
 };
 
 // TERM grown to a prime, raising the literals in ORDER while it stays inside F.
-Term Raise(const Function &f, Term term, const std::vector<int> &order, Budget &budget)
+Term Raise(const Care &f, Term term, const std::vector<int> &order, Budget &budget)
 {
     for (int i : order) {
         const std::uint64_t bit = std::uint64_t{1} << i;
         if (!(term.mask & bit)) continue;
         const Term raised{term.mask & ~bit, term.positive & ~bit};
         budget.Expired(InsideSteps(raised, f.n));
-        if (Inside(raised, f)) term = raised;
+        if (Inside(raised, f.upper)) term = raised;
     }
     return term;
 }
@@ -208,7 +213,7 @@ void Distinct(std::vector<Term> &cover)
     cover.erase(std::unique(cover.begin(), cover.end()), cover.end());
 }
 
-void Expand(const Function &f, std::vector<Term> &cover, Budget &budget)
+void Expand(const Care &f, std::vector<Term> &cover, Budget &budget)
 {
     const LiteralCounts literals(cover, f.n);
     std::sort(cover.begin(), cover.end(), FewerLiterals);
@@ -220,7 +225,7 @@ void Expand(const Function &f, std::vector<Term> &cover, Budget &budget)
 }
 
 // Drops products whose rows others hold, the longest first.
-void DropRedundant(const Function &f, std::vector<Term> &cover, Budget &budget)
+void DropRedundant(const Care &f, std::vector<Term> &cover, Budget &budget)
 {
     Counts counts(f, cover, budget);
     std::sort(cover.begin(), cover.end(), [](const Term &a, const Term &b) { return FewerLiterals(b, a); });
@@ -241,7 +246,7 @@ void DropRedundant(const Function &f, std::vector<Term> &cover, Budget &budget)
 // The products that alone hold some row are kept; the rows the others hold
 // are covered greedily, each time by the product holding most rows still
 // open (the fewer literals of equals), then made irredundant.
-void Irredundant(const Function &f, std::vector<Term> &cover, Budget &budget)
+void Irredundant(const Care &f, std::vector<Term> &cover, Budget &budget)
 {
     Distinct(cover);
     std::vector<Term> kept, others;
@@ -284,7 +289,7 @@ void Irredundant(const Function &f, std::vector<Term> &cover, Budget &budget)
     cover = std::move(kept);
 }
 
-void Reduce(const Function &f, std::vector<Term> &cover, Budget &budget)
+void Reduce(const Care &f, std::vector<Term> &cover, Budget &budget)
 {
     Counts counts(f, cover, budget);
     std::sort(cover.begin(), cover.end(), FewerLiterals);
@@ -304,7 +309,7 @@ void Reduce(const Function &f, std::vector<Term> &cover, Budget &budget)
 }
 
 // Reduce, expand and irredundant while a round makes the cover cheaper.
-void Rounds(const Function &f, std::vector<Term> &cover, Budget &budget)
+void Rounds(const Care &f, std::vector<Term> &cover, Budget &budget)
 {
     budget.Phase("heuristic");
     for (int round = 1; !budget.Spent(); ++round) {
@@ -319,7 +324,7 @@ void Rounds(const Function &f, std::vector<Term> &cover, Budget &budget)
 }
 
 // Each product reduced alone against all the others (not in turn).
-std::vector<Term> ReducedAlone(const Function &f, const std::vector<Term> &cover, Budget &budget)
+std::vector<Term> ReducedAlone(const Care &f, const std::vector<Term> &cover, Budget &budget)
 {
     const Counts counts(f, cover, budget);
     std::vector<Term> reduced;
@@ -332,7 +337,7 @@ std::vector<Term> ReducedAlone(const Function &f, const std::vector<Term> &cover
 
 // Whether the cover made irredundant from its products and EXTRA is cheaper:
 // then it replaces COVER.
-bool TakeIfCheaper(const Function &f, std::vector<Term> &cover, const std::vector<Term> &extra, Budget &budget)
+bool TakeIfCheaper(const Care &f, std::vector<Term> &cover, const std::vector<Term> &extra, Budget &budget)
 {
     if (extra.empty()) return false;
     std::vector<Term> next = cover;
@@ -346,7 +351,7 @@ bool TakeIfCheaper(const Function &f, std::vector<Term> &cover, const std::vecto
 // Each product reduced alone, grown by taking in the other reduced products
 // while their smallest common product stays inside F; the primes that took
 // in at least one join the cover.
-bool LastGasp(const Function &f, std::vector<Term> &cover, Budget &budget)
+bool LastGasp(const Care &f, std::vector<Term> &cover, Budget &budget)
 {
     const std::vector<Term> reduced = ReducedAlone(f, cover, budget);
     const LiteralCounts literals(cover, f.n);
@@ -363,7 +368,7 @@ bool LastGasp(const Function &f, std::vector<Term> &cover, Budget &budget)
             // A product shorter than every product of the cover is seldom inside F.
             if (joint.Literals() < shortest) continue;
             budget.Expired(InsideSteps(joint, f.n));
-            if (Inside(joint, f)) grown = joint, ++taken;
+            if (Inside(joint, f.upper)) grown = joint, ++taken;
         }
         if (taken > 0) extra.push_back(Raise(f, grown, literals.Order(grown), budget));
     }
@@ -372,7 +377,7 @@ bool LastGasp(const Function &f, std::vector<Term> &cover, Budget &budget)
 
 // Each product reduced alone, grown to a prime from each of its literals
 // first; the cover chosen again from the old products and all those primes.
-bool SuperGasp(const Function &f, std::vector<Term> &cover, Budget &budget)
+bool SuperGasp(const Care &f, std::vector<Term> &cover, Budget &budget)
 {
     const std::vector<Term> reduced = ReducedAlone(f, cover, budget);
     const LiteralCounts literals(cover, f.n);
@@ -391,13 +396,14 @@ bool SuperGasp(const Function &f, std::vector<Term> &cover, Budget &budget)
 
 } // namespace
 
-std::vector<Term> IrredundantCover(const Function &f, Budget &budget)
+std::vector<Term> IrredundantCover(const Function &ones, const Function &upper, Budget &budget)
 {
-    return Between(f.bits, f.bits, f.n, f.n, budget).terms;
+    return Between(ones.bits, upper.bits, ones.n, ones.n, budget).terms;
 }
 
-std::vector<Term> Improve(const Function &f, std::vector<Term> cover, Budget &budget)
+std::vector<Term> Improve(const Function &ones, const Function &upper, std::vector<Term> cover, Budget &budget)
 {
+    const Care f{ones, upper};
     Expand(f, cover, budget);
     Irredundant(f, cover, budget);
     // Each gasp that gains makes the cover cheaper: the loop ends.

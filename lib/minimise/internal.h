@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,10 @@ struct Function {
     bool Test(std::uint64_t row) const { return (bits[row >> 6] >> (row & 63)) & 1; }
 };
 
+// The other rows: those false in F; and whether no row is true.
+Function Complement(Function f);
+bool IsZero(const Function &f);
+
 // The rows of a product: those k with (k & fixed) == value.
 struct RowCube {
     std::uint64_t fixed = 0, value = 0;
@@ -89,6 +94,9 @@ std::uint64_t InsideSteps(const Term &term, int n);
 // Whether every row of the product is true in F.
 bool Inside(const Term &term, const Function &f);
 
+// Sets the rows of the product in F (a word of rows at a time).
+void Include(const Term &term, Function &f);
+
 // Fewest products first, then fewest literals.
 std::uint64_t Cost(const std::vector<Term> &terms);
 inline std::uint64_t Cost(const Term &term) { return (std::uint64_t{1} << 32) + static_cast<unsigned>(term.Literals()); }
@@ -103,10 +111,23 @@ struct Solution {
 // How the covering matrix left after the reductions is solved: by the
 // integer program, unless it is small (Automatic), or always by one method.
 enum class CoverMethod { Automatic, BranchAndBound, IntegerProgram };
-// A cheapest set of PRIMES covering F; when the budget runs out, the best
-// cover found so far, not proven.
+// A cheapest set of PRIMES covering the true rows of F (rows the primes
+// hold beyond F need no cover: don't-cares); when the budget runs out, the
+// best cover found so far, not proven.
 Solution MinimumCover(const Function &f, const std::vector<Term> &primes, Budget &budget,
                       CoverMethod method = CoverMethod::Automatic);
+
+// A cheapest set of columns covering every row, fewest first by COST (per
+// column; Cost(term) of a product): ROWCOLUMNS lists for each row the
+// columns that cover it, at least one. By the reductions, then branch and
+// bound or the integer program as MinimumCover; when the budget runs out,
+// the best set found, not proven; GiveUp when none was found.
+struct Choice {
+    std::vector<int> columns;
+    bool proven = false;
+};
+Choice CheapestColumns(std::vector<std::vector<int>> rowColumns, const std::vector<std::uint64_t> &cost, Budget &budget,
+                       CoverMethod method = CoverMethod::Automatic);
 
 // A covering matrix: per column, the rows (0 .. rows-1) it covers, and its
 // number of literals.
@@ -125,11 +146,51 @@ struct IntegerSolution {
 // caller then raises Cancelled).
 IntegerSolution IntegerCover(const CoverMatrix &matrix, const std::vector<int> &start, Budget &budget);
 
-// An irredundant cover of F (Minato-Morreale), quick and fairly small.
-std::vector<Term> IrredundantCover(const Function &f, Budget &budget);
-// COVER of F made smaller by expand, irredundant and reduce in turn, until a
-// round gains nothing.
-std::vector<Term> Improve(const Function &f, std::vector<Term> cover, Budget &budget);
+// An irredundant cover of the true rows of ONES within those of UPPER (ONES
+// and the don't-cares), by the Minato-Morreale recursion: quick and fairly
+// small.
+std::vector<Term> IrredundantCover(const Function &ones, const Function &upper, Budget &budget);
+inline std::vector<Term> IrredundantCover(const Function &f, Budget &budget) { return IrredundantCover(f, f, budget); }
+// COVER of ONES within UPPER made smaller by expand, irredundant and reduce
+// in turn, until a round gains nothing.
+std::vector<Term> Improve(const Function &ones, const Function &upper, std::vector<Term> cover, Budget &budget);
+inline std::vector<Term> Improve(const Function &f, std::vector<Term> cover, Budget &budget)
+{
+    return Improve(f, f, std::move(cover), budget);
+}
+
+// The prime implicants kept at most, for the exact method.
+inline constexpr std::size_t MaxPrimes = 1 << 17;
+// The share of the exact method's steps the primes may take: one in so many.
+inline constexpr std::uint64_t PrimesShare = 3;
+// The heuristic's steps: with the exact method's, about a second on the
+// hardest tables, in a release build.
+inline constexpr std::uint64_t HeuristicWork = 60'000'000;
+// Covers of more products are checked row by row against the table, not
+// through the solver layer.
+inline constexpr std::size_t SolverCheckTerms = 1 << 14;
+
+// The products of a cover of ONES within UPPER (ONES and the don't-cares;
+// neither constant): exact within the budget EXACT, else the heuristic's
+// (with HEURISTIC's steps and what EXACT left) from the best cover the exact
+// method found.
+Solution FromTable(const Function &ones, const Function &upper, Budget &exact, Budget &heuristic);
+
+// Sums are written with the literals the complement's products negate.
+Term Negated(const Term &product);
+// List order, a positive literal before a negative one before none.
+void SortForReading(std::vector<Term> &terms, int n);
+
+// Products as cubes: whether two share a row; whether BIG holds every row of
+// SMALL; the products sorted (fewest literals first), each once, without
+// those another holds (nothing past CAP products); the cofactor of COVER by
+// TERM (the products meeting it, without its variables); whether COVER holds
+// every row, giving up (false) once WORK runs out.
+bool Meet(const Term &a, const Term &b);
+bool Contains(const Term &big, const Term &small);
+std::optional<std::vector<Term>> Absorbed(std::vector<Term> terms, std::size_t cap);
+std::vector<Term> Cofactor(const std::vector<Term> &cover, const Term &term);
+bool Tautology(const std::vector<Term> &cover, long &work);
 
 // A cover of the table's function (or of its complement) from the formula's
 // structure, any number of variables: expanded against the other side and

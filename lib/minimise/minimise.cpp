@@ -24,16 +24,6 @@ namespace {
 
 using namespace Detail;
 
-// Covers of more products are checked row by row against the table, not
-// through the solver layer.
-constexpr std::size_t SolverCheckTerms = 1 << 14;
-// The prime implicants kept at most, for the exact method.
-constexpr std::size_t MaxPrimes = 1 << 17;
-// The share of the exact method's steps the primes may take: one in so many.
-constexpr std::uint64_t PrimesShare = 3;
-// The heuristic's steps: with the exact method's, about a second on the
-// hardest tables, in a release build.
-constexpr std::uint64_t HeuristicWork = 60'000'000;
 
 // The table, in slices between which the stop flag is looked at (a long
 // formula takes long per row).
@@ -50,17 +40,21 @@ Function TableOf(const TableEngine &table, const Budget &budget)
     return f;
 }
 
-Function Complement(Function f)
+} // namespace
+
+Function Detail::Complement(Function f)
 {
     for (std::uint64_t &w : f.bits) w = ~w;
     if (f.n < 6) f.bits[0] &= (std::uint64_t{1} << f.Rows()) - 1;
     return f;
 }
 
-bool IsZero(const Function &f)
+bool Detail::IsZero(const Function &f)
 {
     return std::all_of(f.bits.begin(), f.bits.end(), [](std::uint64_t w) { return w == 0; });
 }
+
+namespace {
 
 // Whether no true row of F has a true neighbour (a row differing in one
 // variable): then every true row is a prime, the only one holding that row.
@@ -108,22 +102,22 @@ std::vector<Term> PrimesWithin(const Function &f, Budget &exact)
     }
 }
 
-// The products of F: exact within the budget, else the heuristic's from the
-// best cover the exact method found.
-Solution FromTable(const Function &f, Budget &exact, Budget &heuristic)
+} // namespace
+
+Solution Detail::FromTable(const Function &ones, const Function &upper, Budget &exact, Budget &heuristic)
 {
-    if (exact.ExactAllowed() && Isolated(f, exact)) {
-        Solution solution{Minterms(f, exact), true};
+    if (exact.ExactAllowed() && Isolated(upper, exact)) {
+        Solution solution{Minterms(ones, exact), true};
         exact.Report("every true row is a prime of its own: " + std::to_string(solution.terms.size()) + " products");
         return solution;
     }
     Solution solution;
     if (exact.ExactAllowed()) {
         try {
-            const std::vector<Term> primes = PrimesWithin(f, exact);
+            const std::vector<Term> primes = PrimesWithin(upper, exact);
             exact.Report("primes: " + std::to_string(primes.size()));
             exact.Phase("cover");
-            solution = MinimumCover(f, primes, exact);
+            solution = MinimumCover(ones, primes, exact);
         } catch (const GiveUp &) {
             solution = {};
         }
@@ -132,10 +126,13 @@ Solution FromTable(const Function &f, Budget &exact, Budget &heuristic)
     exact.Report("the exact method is past its budget: heuristic");
     heuristic.Add(exact.Left()); // what the exact method left unspent
     heuristic.Phase("heuristic");
-    std::vector<Term> improved = Improve(f, solution.terms.empty() ? IrredundantCover(f, heuristic) : solution.terms, heuristic);
+    std::vector<Term> improved =
+        Improve(ones, upper, solution.terms.empty() ? IrredundantCover(ones, upper, heuristic) : solution.terms, heuristic);
     if (solution.terms.empty() || Cost(improved) < Cost(solution.terms)) solution.terms = std::move(improved);
     return solution;
 }
+
+namespace {
 
 // The constant value of the function, if it is one, beyond the table.
 std::optional<bool> Constant(const TableEngine &table, const Options &options)
@@ -148,8 +145,9 @@ std::optional<bool> Constant(const TableEngine &table, const Options &options)
     return std::nullopt;
 }
 
-// Sums are written with the literals the complement's products negate.
-Term Negated(const Term &product) { return {product.mask, product.mask & ~product.positive}; }
+} // namespace
+
+Term Detail::Negated(const Term &product) { return {product.mask, product.mask & ~product.positive}; }
 
 // The reading order as a number: per variable in list order (the first in
 // the highest bits), 0 for a positive literal, 1 for a negative one, 2 for
@@ -164,8 +162,7 @@ std::pair<std::uint64_t, std::uint64_t> ReadingKey(const Term &term, int n)
     return {words[0], words[1]};
 }
 
-// List order, a positive literal before a negative one before none.
-void SortForReading(std::vector<Term> &terms, int n)
+void Detail::SortForReading(std::vector<Term> &terms, int n)
 {
     std::vector<std::pair<std::pair<std::uint64_t, std::uint64_t>, Term>> keyed;
     keyed.reserve(terms.size());
@@ -173,6 +170,8 @@ void SortForReading(std::vector<Term> &terms, int n)
     std::sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     for (std::size_t i = 0; i < terms.size(); ++i) terms[i] = keyed[i].second;
 }
+
+namespace {
 
 // Whether the products hold exactly the true rows of G (a table computed
 // from the formula), looking at the stop flag as they are laid down.
@@ -213,7 +212,7 @@ Cover Compute(const TableEngine &table, Form form, const Options &options, bool 
             cover.proven = true;
             return cover;
         }
-        Solution solution = FromTable(g, budget, heuristic);
+        Solution solution = FromTable(g, g, budget, heuristic);
         // A large cover's text is slow to check through the solver (seconds
         // for a parity of 20): its rows are checked against the table.
         if (solution.terms.size() > SolverCheckTerms) {

@@ -100,6 +100,23 @@ bool Inside(const Term &term, const Function &f)
     return true;
 }
 
+void Include(const Term &term, Function &f)
+{
+    const RowCube cube = RowsOf(term, f.n);
+    std::uint64_t mask = WordMask(cube.fixed & 63, cube.value & 63);
+    if (f.n < 6) mask &= (std::uint64_t{1} << f.Rows()) - 1;
+    if (f.n <= 6) {
+        f.bits[0] |= mask;
+        return;
+    }
+    const std::uint64_t free = ~(cube.fixed >> 6) & ((std::uint64_t{1} << (f.n - 6)) - 1);
+    std::uint64_t s = 0;
+    do {
+        f.bits[(cube.value >> 6) | s] |= mask;
+        s = (s - free) & free;
+    } while (s != 0);
+}
+
 std::uint64_t Cost(const std::vector<Term> &terms)
 {
     std::uint64_t cost = 0;

@@ -15,10 +15,7 @@
 
 namespace Minimise::Detail {
 
-namespace {
-
 using Terms = std::vector<Term>;
-using Side = std::optional<Terms>; // empty: outgrew the cap
 
 bool Meet(const Term &a, const Term &b)
 {
@@ -30,7 +27,7 @@ bool Contains(const Term &big, const Term &small)
     return (big.mask & ~small.mask) == 0 && ((small.positive ^ big.positive) & big.mask) == 0;
 }
 
-Side Clean(Terms terms)
+std::optional<Terms> Absorbed(Terms terms, std::size_t cap)
 {
     std::sort(terms.begin(), terms.end(), [](const Term &a, const Term &b) {
         return a.Literals() != b.Literals() ? a.Literals() < b.Literals()
@@ -45,10 +42,16 @@ Side Clean(Terms terms)
         while (shorter < kept.size() && kept[shorter].Literals() < term.Literals()) ++shorter;
         const auto end = kept.begin() + static_cast<std::ptrdiff_t>(shorter);
         if (std::none_of(kept.begin(), end, [&](const Term &k) { return Contains(k, term); })) kept.push_back(term);
-        if (kept.size() > MaxStructuralTerms) return std::nullopt;
+        if (kept.size() > cap) return std::nullopt;
     }
     return kept;
 }
+
+namespace {
+
+using Side = std::optional<Terms>; // empty: outgrew the cap
+
+Side Clean(Terms terms) { return Absorbed(std::move(terms), MaxStructuralTerms); }
 
 Side Join(const Side &a, const Side &b)
 {
@@ -116,8 +119,8 @@ Pair Covers(const TableEngine &table, Budget &budget)
     return stack.back();
 }
 
-// The cofactor of COVER by the product TERM: products meeting it, without
-// its variables.
+} // namespace
+
 Terms Cofactor(const Terms &cover, const Term &term)
 {
     Terms out;
@@ -126,7 +129,6 @@ Terms Cofactor(const Terms &cover, const Term &term)
     return out;
 }
 
-// Whether COVER holds every row; gives up (false) once WORK runs out.
 bool Tautology(const Terms &cover, long &work)
 {
     if (--work < 0) return false;
@@ -150,6 +152,8 @@ bool Tautology(const Terms &cover, long &work)
     }
     return true;
 }
+
+namespace {
 
 void ExpandAgainst(Terms &cover, const Terms &off, Budget &budget)
 {

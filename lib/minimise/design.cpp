@@ -1,0 +1,253 @@
+// Minimisation from rows: the design's faults, the choice of method by size
+// (the table up to TableVariables variables, cubes beyond), the form (a
+// product of sums is the complement's sum of products, negated), the
+// reading order and the check of every output through the solver layer.
+#include "design.h"
+
+#include "design_internal.h"
+#include "formula/alphabet.h"
+#include "solve/argument.h"
+#include "solve/solve.h"
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+namespace Minimise {
+
+namespace {
+
+using namespace Detail;
+
+constexpr int MaxVariables = 62;
+
+std::uint64_t AllOf(int n) { return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1; }
+
+} // namespace
+
+Term MintermTerm(std::uint64_t minterm, int n)
+{
+    Term term{AllOf(n), 0};
+    for (int i = 0; i < n; ++i)
+        if ((minterm >> (n - 1 - i)) & 1) term.positive |= std::uint64_t{1} << i;
+    return term;
+}
+
+std::uint64_t MintermOf(const Term &full, int n)
+{
+    std::uint64_t minterm = 0;
+    for (int i = 0; i < n; ++i)
+        if ((full.mask >> i) & (full.positive >> i) & 1) minterm |= std::uint64_t{1} << (n - 1 - i);
+    return minterm;
+}
+
+namespace {
+
+std::string Where(const Design &design, std::size_t output)
+{
+    if (design.outputs.size() < 2) return "";
+    const std::string &name = design.outputs[output].name;
+    return " in output " + (name.empty() ? std::to_string(output + 1) : name);
+}
+
+// The first row both in A and in B (the lowest minterm of the first two
+// cubes that meet), named as WHAT says.
+std::optional<std::string> Clash(const std::vector<Term> &a, const std::vector<Term> &b, const char *what, int n)
+{
+    for (const Term &x : a)
+        for (const Term &y : b)
+            if (Meet(x, y)) {
+                const Term both{x.mask | y.mask, x.positive | y.positive};
+                return "minterm " + std::to_string(MintermOf(both, n)) + " is both a one and " + what;
+            }
+    return std::nullopt;
+}
+
+std::optional<std::string> VariableFault(const std::string &variables)
+{
+    if (variables.size() > MaxVariables)
+        return "at most " + std::to_string(MaxVariables) + " variables, not " + std::to_string(variables.size());
+    for (std::size_t i = 0; i < variables.size(); ++i) {
+        const char c = variables[i];
+        if (!VariableChars.contains(c)) return std::string(1, c) + " is not a variable character";
+        if (variables.find(c) < i) return std::string("variable ") + c + " is repeated";
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> Validate(const Design &design)
+{
+    if (auto fault = VariableFault(design.variables)) return fault;
+    if (design.outputs.empty()) return "there is no output";
+    const int n = static_cast<int>(design.variables.size());
+    for (std::size_t o = 0; o < design.outputs.size(); ++o) {
+        const OutputSpec &output = design.outputs[o];
+        for (const auto *list : {&output.ones, &output.zeros, &output.dontCares})
+            for (const Term &term : *list)
+                if ((term.mask & ~AllOf(n)) || (term.positive & ~term.mask))
+                    return "a row has more than the " + std::to_string(n) + " variables" + Where(design, o);
+        if (auto clash = Clash(output.ones, output.zeros, "a zero", n)) return *clash + Where(design, o);
+        if (auto clash = Clash(output.ones, output.dontCares, "a don't care", n)) return *clash + Where(design, o);
+    }
+    return std::nullopt;
+}
+
+int DesignCover::Literals() const
+{
+    int literals = 0;
+    for (const Term &term : terms) literals += term.Literals();
+    return literals;
+}
+
+Cover DesignCover::CoverOf(std::size_t i) const
+{
+    Cover cover;
+    cover.form = form;
+    cover.proven = proven;
+    cover.constant = outputs[i].constant;
+    for (int u : outputs[i].uses) cover.terms.push_back(terms[static_cast<std::size_t>(u)]);
+    return cover;
+}
+
+namespace {
+
+// The output of the complement: ones and zeros swapped.
+OutputSpec Complement(OutputSpec output)
+{
+    std::swap(output.ones, output.zeros);
+    if (output.rest != Rest::DontCare) output.rest = output.rest == Rest::One ? Rest::Zero : Rest::One;
+    return output;
+}
+
+// The shared answer in the form asked for, its products in reading order.
+DesignCover Written(Shared shared, Form form, int n)
+{
+    DesignCover cover;
+    cover.form = form;
+    cover.proven = shared.proven;
+    const bool complement = form == Form::ProductOfSums;
+    if (complement)
+        for (Term &term : shared.terms) term = Negated(term);
+    cover.terms = shared.terms;
+    SortForReading(cover.terms, n);
+    std::map<std::pair<std::uint64_t, std::uint64_t>, int> place;
+    for (std::size_t i = 0; i < cover.terms.size(); ++i) place[{cover.terms[i].mask, cover.terms[i].positive}] = static_cast<int>(i);
+    for (std::size_t o = 0; o < shared.uses.size(); ++o) {
+        DesignCover::Output &output = cover.outputs.emplace_back();
+        if (shared.constant[o]) output.constant = *shared.constant[o] != complement;
+        for (int u : shared.uses[o]) {
+            const Term &term = shared.terms[static_cast<std::size_t>(u)];
+            output.uses.push_back(place.at({term.mask, term.positive}));
+        }
+        std::sort(output.uses.begin(), output.uses.end());
+    }
+    return cover;
+}
+
+// The output's formula, by its table: true on every one, false on every zero.
+void CheckRows(const OutputSpec &output, const Cover &cover, const std::string &variables, const Budget &budget)
+{
+    const int n = static_cast<int>(variables.size());
+    const Rows rows = OutputRows(output, n);
+    Function value{n, std::vector<std::uint64_t>(rows.ones.bits.size(), 0)};
+    if (cover.terms.size() > SolverCheckTerms) {
+        // Row by row: a product of sums is the complement of its negated sums.
+        const bool sums = cover.form == Form::ProductOfSums;
+        for (const Term &term : cover.terms) Include(sums ? Negated(term) : term, value);
+        if (sums) value = Complement(std::move(value));
+    } else {
+        const TableEngine table(Text(cover, variables), variables);
+        if (!table.Ok()) throw std::logic_error("minimise: the cover's text does not compile: " + table.Error());
+        constexpr std::uint64_t Slice = 1 << 12;
+        for (std::uint64_t first = 0; first < value.Rows(); first += Slice) {
+            budget.Check();
+            table.Compute(first, std::min(Slice, value.Rows() - first), value.bits.data() + first / 64);
+        }
+    }
+    for (std::size_t w = 0; w < value.bits.size(); ++w)
+        if ((rows.ones.bits[w] & ~value.bits[w]) || (value.bits[w] & ~rows.upper.bits[w]))
+            throw std::logic_error("minimise: the cover differs from the rows");
+}
+
+std::string Bracketed(const std::string &text, const char *before = "(")
+{
+    std::string out = before;
+    out += text;
+    out += ')';
+    return out;
+}
+
+// A sum of the cubes as text ("v&!v" for none).
+std::string SumText(const std::vector<Term> &cubes, const std::string &variables)
+{
+    Cover cover;
+    if (cubes.empty()) cover.constant = false;
+    if (std::any_of(cubes.begin(), cubes.end(), [](const Term &t) { return t.mask == 0; })) cover.constant = true;
+    cover.terms = cubes;
+    return Bracketed(Text(cover, variables));
+}
+
+// The output's formula, through the solver: never true on a zero, true on
+// every one.
+void CheckCubes(const OutputSpec &output, const Cover &cover, const std::string &variables, const Options &options)
+{
+    const std::string zeros = SumText(output.zeros, variables), ones = SumText(output.ones, variables);
+    const std::string dontCares = SumText(output.dontCares, variables);
+    const std::string on = output.rest == Rest::One ? Bracketed(zeros + "|" + dontCares, "!(") : ones;
+    const std::string off = output.rest == Rest::Zero ? zeros + "|" + Bracketed(ones + "|" + dontCares, "!(") : zeros;
+    const std::string formula = Bracketed(Text(cover, variables));
+    Solve::Limits limits;
+    limits.stop = options.stop;
+    using Answer = Solve::Entailment::Answer;
+    if (Solve::Entails({formula}, Bracketed(off, "!("), limits).answer == Answer::Invalid
+        || Solve::Entails({on}, formula, limits).answer == Answer::Invalid)
+        throw std::logic_error("minimise: the cover differs from the rows");
+}
+
+DesignCover Compute(const Design &design, Form form, const Options &options)
+{
+    const int n = static_cast<int>(design.variables.size());
+    Budget exact(options, options.work), heuristic(options, HeuristicWork);
+    exact.Check();
+    std::vector<OutputSpec> outputs = design.outputs;
+    if (form == Form::ProductOfSums)
+        for (OutputSpec &output : outputs) output = Complement(std::move(output));
+    Shared shared;
+    if (n <= TableVariables) {
+        exact.Report("table: " + std::to_string(std::uint64_t{1} << n) + " rows for each of " + std::to_string(outputs.size())
+                     + " outputs");
+        std::vector<Rows> rows;
+        for (const OutputSpec &output : outputs) {
+            exact.Check();
+            rows.push_back(OutputRows(output, n));
+        }
+        shared = TableDesign(rows, n, exact, heuristic);
+    } else {
+        heuristic.Add(exact.Left());
+        shared = CubeDesign(outputs, n, heuristic);
+    }
+    DesignCover cover = Written(std::move(shared), form, n);
+    exact.Report("check: " + std::to_string(cover.terms.size()) + " products");
+    for (std::size_t o = 0; o < design.outputs.size(); ++o) {
+        if (n <= TableVariables)
+            CheckRows(design.outputs[o], cover.CoverOf(o), design.variables, exact);
+        else
+            CheckCubes(design.outputs[o], cover.CoverOf(o), design.variables, options);
+    }
+    return cover;
+}
+
+} // namespace
+
+DesignCover MinimalDesign(const Design &design, Form form, const Options &options)
+{
+    try {
+        return Compute(design, form, options);
+    } catch (const Solve::Cancelled &) {
+        throw Cancelled();
+    }
+}
+
+} // namespace Minimise

@@ -1,0 +1,194 @@
+// Designs minimised as cubes, for functions of many variables given by few
+// cubes: no table of 2^n rows is built. An output's cover starts from the
+// cubes of the rows it must hold (its ones; with every other row one, the
+// complement of its zeros and don't-cares, by splitting on the variable in
+// most cubes), each cube is expanded literal by literal while it meets no
+// zero (and, when the other rows are zeros, while the ones and don't-cares
+// hold it: a tautology check), and the cover is made irredundant, the cubes
+// of most literals first. When no cube of any output could grow and each is
+// a single row, every one is a prime of its own: the cover is the minimum.
+#include "design_internal.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace Minimise::Detail {
+
+namespace {
+
+using Cubes = std::vector<Term>;
+
+// The nodes a tautology check may visit before it gives up (the cube is then
+// taken not to be held), and the cubes of a cover at most.
+constexpr long TautologyNodes = 1 << 12;
+constexpr std::size_t MaxCubes = 1 << 20;
+
+Cubes Joined(Cubes a, const Cubes &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class CubeOutput {
+public:
+    CubeOutput(const OutputSpec &output, int n, Budget &budget)
+        : output_(output), n_(n), budget_(budget), allowed_(Joined(output.ones, output.dontCares))
+    {
+    }
+
+    std::optional<bool> Constant()
+    {
+        on_ = output_.rest == Rest::One ? ComplementOf(Joined(output_.zeros, output_.dontCares)) : output_.ones;
+        if (on_.empty()) return false;
+        if (output_.zeros.empty() && (output_.rest != Rest::Zero || Holds(allowed_, Term{}))) return true;
+        return std::nullopt;
+    }
+
+    // After Constant(), when that is none.
+    Cubes Cover()
+    {
+        Cubes cover = *Absorbed(on_, MaxCubes);
+        const std::uint64_t all = n_ >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n_) - 1;
+        forced_ = std::all_of(cover.begin(), cover.end(), [all](const Term &t) { return t.mask == all; });
+        for (Term &term : cover) {
+            if (budget_.Spent()) {
+                forced_ = false; // the rest are not tried
+                break;
+            }
+            for (int i = 0; i < n_; ++i) {
+                const std::uint64_t bit = std::uint64_t{1} << i;
+                if (!(term.mask & bit)) continue;
+                const Term raised{term.mask & ~bit, term.positive & ~bit};
+                if (Allowed(raised)) term = raised, forced_ = false;
+            }
+        }
+        cover = *Absorbed(std::move(cover), MaxCubes);
+        Irredundant(cover);
+        return cover;
+    }
+    // Whether every cube of the cover is a single row that cannot grow.
+    bool Forced() const { return forced_; }
+
+private:
+    // Whether COVER holds every row of CUBE (false when that is not found
+    // within TautologyNodes).
+    bool Holds(const Cubes &cover, const Term &cube)
+    {
+        long work = TautologyNodes;
+        const bool holds = Tautology(Cofactor(cover, cube), work);
+        budget_.Expired(static_cast<std::uint64_t>(TautologyNodes - std::max(work, 0L)) * (1 + cover.size() / 8));
+        return holds;
+    }
+
+    bool Allowed(const Term &cube)
+    {
+        budget_.Expired(1 + output_.zeros.size() / 8);
+        if (std::any_of(output_.zeros.begin(), output_.zeros.end(), [&](const Term &z) { return Meet(z, cube); })) return false;
+        return output_.rest != Rest::Zero || Holds(allowed_, cube);
+    }
+
+    // Whether the other cubes of COVER hold the rows CUBE must hold.
+    bool Redundant(const Cubes &others, const Term &cube)
+    {
+        if (output_.rest == Rest::One) return Holds(Joined(Joined(others, output_.zeros), output_.dontCares), cube);
+        for (const Term &one : output_.ones)
+            if (Meet(one, cube) && !Holds(others, Term{one.mask | cube.mask, one.positive | cube.positive})) return false;
+        return true;
+    }
+
+    void Irredundant(Cubes &cover)
+    {
+        std::stable_sort(cover.begin(), cover.end(), [](const Term &a, const Term &b) { return a.Literals() > b.Literals(); });
+        for (std::size_t i = 0; i < cover.size() && !budget_.Spent();) {
+            Cubes others = cover;
+            others.erase(others.begin() + static_cast<std::ptrdiff_t>(i));
+            if (Redundant(others, cover[i]))
+                cover = std::move(others);
+            else
+                ++i;
+        }
+    }
+
+    // The rows no cube of F holds, as cubes.
+    Cubes ComplementOf(const Cubes &f)
+    {
+        budget_.Expired(1 + f.size() / 8);
+        if (f.empty()) return {Term{}};
+        if (std::any_of(f.begin(), f.end(), [](const Term &t) { return t.mask == 0; })) return {};
+        if (f.size() == 1) {
+            Cubes out;
+            for (std::uint64_t m = f[0].mask; m; m &= m - 1) {
+                const std::uint64_t bit = m & -m;
+                out.push_back({bit, f[0].positive & bit ? 0 : bit});
+            }
+            return out;
+        }
+        const std::uint64_t bit = std::uint64_t{1} << SplitVariable(f);
+        Cubes whenTrue = ComplementOf(Cofactor(f, {bit, bit})), whenFalse = ComplementOf(Cofactor(f, {bit, 0}));
+        std::sort(whenTrue.begin(), whenTrue.end(), Less);
+        std::sort(whenFalse.begin(), whenFalse.end(), Less);
+        Cubes out;
+        std::set_intersection(whenTrue.begin(), whenTrue.end(), whenFalse.begin(), whenFalse.end(), std::back_inserter(out), Less);
+        AddWith(whenTrue, out, bit, bit, out);
+        AddWith(whenFalse, out, bit, 0, out);
+        if (out.size() > MaxCubes) throw TooLarge("the complement of the zeros outgrows " + std::to_string(MaxCubes) + " cubes");
+        return out;
+    }
+
+    static bool Less(const Term &a, const Term &b) { return a.mask != b.mask ? a.mask < b.mask : a.positive < b.positive; }
+
+    // Those of FROM not in BOTH (sorted), with the literal BIT = POSITIVE.
+    static void AddWith(const Cubes &from, const Cubes &both, std::uint64_t bit, std::uint64_t positive, Cubes &out)
+    {
+        Cubes only;
+        std::set_difference(from.begin(), from.end(), both.begin(), both.end(), std::back_inserter(only), Less);
+        for (const Term &t : only) out.push_back({t.mask | bit, t.positive | positive});
+    }
+
+    // The variable in most cubes, the most even split among those.
+    int SplitVariable(const Cubes &f) const
+    {
+        int best = 0;
+        long most = -1, evenest = 0;
+        for (int i = 0; i < n_; ++i) {
+            long in = 0, positive = 0;
+            for (const Term &t : f) in += (t.mask >> i) & 1, positive += (t.mask >> i) & (t.positive >> i) & 1;
+            const long uneven = std::abs(2 * positive - in);
+            if (in > most || (in == most && uneven < evenest)) best = i, most = in, evenest = uneven;
+        }
+        return best;
+    }
+
+    const OutputSpec &output_;
+    int n_;
+    Budget &budget_;
+    Cubes allowed_, on_;
+    bool forced_ = false;
+};
+
+} // namespace
+
+Shared CubeDesign(const std::vector<OutputSpec> &outputs, int n, Budget &budget)
+{
+    std::vector<std::vector<Term>> covers(outputs.size());
+    std::vector<std::optional<bool>> constant(outputs.size());
+    bool proven = true;
+    for (std::size_t o = 0; o < outputs.size(); ++o) {
+        Budget share(budget, budget.Left() / (outputs.size() - o));
+        share.Phase("cubes");
+        CubeOutput output(outputs[o], n, share);
+        constant[o] = output.Constant();
+        if (!constant[o]) {
+            covers[o] = output.Cover();
+            proven = proven && output.Forced();
+        }
+        budget.Charge(share.Used());
+        budget.Report("cubes: output " + std::to_string(o + 1) + " of " + std::to_string(outputs.size()) + ", "
+                      + std::to_string(covers[o].size()) + " products");
+    }
+    Shared shared = Merge(covers, constant);
+    shared.proven = proven;
+    return shared;
+}
+
+} // namespace Minimise::Detail
