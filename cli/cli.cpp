@@ -4,6 +4,8 @@
 #include "formula/alphabet.h"
 #include "formula/reading.h"
 #include "convert_command.h"
+#include "design_commands.h"
+#include "design/cubes.h"
 #include "form_commands.h"
 #include "formula/valuation.h"
 #include "long_work.h"
@@ -49,8 +51,18 @@ constexpr const char *Usage =
     "  satisfy FORMULA [--all [--limit N]]\n"
     "                             the first true row, or every one up to N (default\n"
     "                             1000, 0 for no limit), or \"unsatisfiable\"\n"
-    "  minimise FORMULA [--pos]   the minimal sum of products (product of sums), whether\n"
-    "                             it is proven minimal, and its size\n"
+    "  minimise FORMULA [--pos] [--format pla]\n"
+    "                             the minimal sum of products (product of sums), whether\n"
+    "                             it is proven minimal, and its size; or as a PLA\n"
+    "  minimise --vars VARS (--ones LIST | --zeros LIST) [--dont-care LIST] [--pos]\n"
+    "                             the same from rows: VARS such as abcd, LIST such as\n"
+    "                             0,2,5-7 (row 0 every variable false, the first\n"
+    "                             variable the highest bit); the rows not listed are\n"
+    "                             false with --ones, true with --zeros\n"
+    "  minimise (--table FILE [--output NAME] | --pla FILE) [--pos] [--format pla]\n"
+    "                             from a truth table (CSV or TSV; rows not given do\n"
+    "                             not matter, nor rows whose value is X) or a PLA;\n"
+    "                             several outputs share their products\n"
     "  normal FORMULA --dnf|--cnf|--nnf\n"
     "                             the canonical disjunctive or conjunctive form (up to\n"
     "                             20 variables), or the negation normal form\n"
@@ -114,6 +126,9 @@ struct Call {
     bool strict = false;               // a formula's fault is an error, not a warning
     std::optional<Notation> from, to;  // convert --from and --to
     bool rename = false;               // convert --rename
+    bool plaFormat = false;            // minimise --format pla
+    RowsSource rows;                   // minimise from rows: --vars ... or a file
+    std::optional<Minimise::Design> listed; // the design of --vars and its lists
 };
 
 // A count of up to 20 digits that fits in 64 bits.
@@ -135,6 +150,20 @@ void SetOnce(bool &flag, const std::string &option)
 {
     if (flag) throw UsageError{option + " given twice"};
     flag = true;
+}
+
+// The slot of an option of minimise from rows, or null.
+std::optional<std::string> *RowsOption(Call &call, const std::string &option)
+{
+    RowsSource &rows = call.rows;
+    if (option == "--vars") return &rows.vars;
+    if (option == "--ones") return &rows.ones;
+    if (option == "--zeros") return &rows.zeros;
+    if (option == "--dont-care") return &rows.dontCare;
+    if (option == "--table") return &rows.table;
+    if (option == "--pla") return &rows.pla;
+    if (option == "--output") return &rows.output;
+    return nullptr;
 }
 
 // --from or --to and the notation after it at args[i + 1].
@@ -179,9 +208,16 @@ std::vector<Source> ParseOptions(const std::vector<std::string> &args, Call &cal
         } else if (!optionsEnded && a == "--format") {
             if (i + 1 >= args.size()) throw UsageError{"--format needs a format"};
             const std::optional<TableFormat> format = TableFormatNamed(args[++i]);
-            if (!format) throw UsageError{"unknown format: " + args[i] + " (csv, tsv, markdown, latex, html or json)"};
+            const bool pla = args[i] == "pla";
+            if (!format && !pla)
+                throw UsageError{"unknown format: " + args[i] + " (csv, tsv, markdown, latex, html or json; pla for minimise)"};
             SetOnce(call.formatGiven, a);
-            call.format = *format;
+            call.format = format.value_or(TableFormat::Csv);
+            call.plaFormat = pla;
+        } else if (std::optional<std::string> *slot = optionsEnded ? nullptr : RowsOption(call, a)) {
+            if (i + 1 >= args.size()) throw UsageError{a + " needs a value"};
+            if (*slot) throw UsageError{a + " given twice"};
+            *slot = args[++i];
         } else if (!optionsEnded && a == "--steps") {
             SetOnce(call.steps, a);
         } else if (!optionsEnded && a == "--all") {
@@ -210,7 +246,13 @@ std::vector<Source> ParseOptions(const std::vector<std::string> &args, Call &cal
 void CheckOptions(const Call &call)
 {
     if (call.outputFile && call.command != "table") throw UsageError{"-o goes with table"};
-    if (call.formatGiven && call.command != "table") throw UsageError{"--format goes with table"};
+    if (call.formatGiven && call.command != "table" && call.command != "minimise")
+        throw UsageError{"--format goes with table or minimise"};
+    if (call.formatGiven && (call.command == "minimise") != call.plaFormat)
+        throw UsageError{call.plaFormat ? "--format pla goes with minimise" : "minimise writes --format pla only"};
+    if (call.plaFormat && call.productOfSums) throw UsageError{"--format pla writes a sum of products: not with --pos"};
+    if ((call.rows.Given() || call.rows.output) && call.command != "minimise")
+        throw UsageError{"--vars, --ones, --zeros, --dont-care, --table, --pla and --output go with minimise"};
     if (call.steps && call.command != "table") throw UsageError{"--steps goes with table"};
     if (call.secondFile && call.command != "compare") throw UsageError{"-g goes with compare"};
     if ((call.all || call.limitGiven) && call.command != "satisfy" && call.command != "entails")
@@ -259,6 +301,27 @@ void TakeFormulas(Call &call, std::vector<Source> given)
         throw UsageError{"unexpected argument: " + call.operands.front()};
 }
 
+// Which rows minimise is given: --vars with --ones or --zeros (and maybe
+// --dont-care), or a --table or --pla file; and no formula besides.
+void CheckRows(Call &call, const std::vector<Source> &given)
+{
+    const RowsSource &rows = call.rows;
+    if (rows.output && !rows.table && !rows.pla) throw UsageError{"--output goes with --table or --pla"};
+    if ((rows.ones || rows.zeros || rows.dontCare) && !rows.vars)
+        throw UsageError{"--ones, --zeros and --dont-care need --vars"};
+    if (rows.vars.has_value() + rows.table.has_value() + rows.pla.has_value() > 1)
+        throw UsageError{"one of --vars, --table and --pla"};
+    if (!given.empty()) throw UsageError{"a formula cannot go with --vars, --table or --pla: " + given.front().text};
+    if (!rows.vars) return;
+    if (rows.ones && rows.zeros) throw UsageError{"--ones and --zeros cannot go together"};
+    if (!rows.ones && !rows.zeros) throw UsageError{"--vars needs --ones or --zeros"};
+    try {
+        call.listed = ListedDesign(rows);
+    } catch (const DesignIo::DesignError &e) {
+        throw UsageError{e.Message()};
+    }
+}
+
 Call Parse(std::vector<std::string> args)
 {
     Call call;
@@ -275,7 +338,10 @@ Call Parse(std::vector<std::string> args)
         throw UsageError{"unknown command: " + call.command};
     std::vector<Source> given = ParseOptions(args, call);
     CheckOptions(call);
-    TakeFormulas(call, std::move(given));
+    if (call.rows.Given() || call.rows.output)
+        CheckRows(call, given);
+    else
+        TakeFormulas(call, std::move(given));
     return call;
 }
 
@@ -702,7 +768,7 @@ int Answer(const Call &call, const std::vector<std::string> &formulas, std::FILE
     }
     if (VariableList(formula).empty()) throw Failure{NoSymbolsMessage};
     if (call.command == "satisfy") return SatisfyCommand(formula, call.all, call.limit, out, err);
-    if (call.command == "minimise") return MinimiseCommand(formula, call.productOfSums, out, err);
+    if (call.command == "minimise") return MinimiseCommand(formula, call.productOfSums, call.plaFormat, out, err);
     if (call.command == "normal") return NormalCommand(formula, *call.normalForm, out, err);
     if (call.command == "dimacs") return DimacsCommand(formula, out, err);
     return VerdictCommand(formula, out, err);
@@ -712,6 +778,11 @@ int Answer(const Call &call, const std::vector<std::string> &formulas, std::FILE
 // answers, and makes sure that the answer was written.
 int Run(const Call &call, std::FILE *out, std::FILE *err, const FreeSpaceQuery &freeSpace)
 {
+    if (call.rows.Given()) {
+        const int code = MinimiseRowsCommand(call.rows, call.listed, call.productOfSums, call.plaFormat, out, err);
+        if (std::fflush(out) != 0 || std::ferror(out)) throw Failure{"Could not write " + OutputOf(call.command)};
+        return code;
+    }
     std::vector<std::string> formulas;
     const bool foreign = call.from && *call.from != Notation::Zorvane; // not Zorvane's syntax: no faults of it
     for (const Source &source : call.formulas) formulas.push_back(foreign ? LoadText(source) : LoadFormula(source));

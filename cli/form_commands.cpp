@@ -3,6 +3,7 @@
 #include "formula/alphabet.h"
 #include "long_work.h"
 #include "print.h"
+#include "design/pla.h"
 #include "minimise/minimise.h"
 #include "solve/dimacs.h"
 #include "writers/normal_forms.h"
@@ -19,26 +20,51 @@ bool Failed(const TableEngine &table, std::FILE *err)
     return true;
 }
 
-// "1 product", "2 products".
+} // namespace
+
 std::string Counted(std::size_t count, const std::string &noun)
 {
     return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
-} // namespace
-
-int MinimiseCommand(const std::string &formula, bool productOfSums, std::FILE *out, std::FILE *err)
+std::string Label(bool proven)
 {
-    const TableEngine table(formula, VariableList(formula));
-    if (Failed(table, err)) return 1;
+    return proven ? "minimal" : "small, not proven minimal";
+}
+
+void PrintCover(const Minimise::Cover &cover, std::string_view variables, std::FILE *out)
+{
+    Print(out, Minimise::Text(cover, variables));
+    Print(out, Label(cover.proven));
+    if (cover.constant) {
+        Print(out, "constant");
+    } else {
+        Print(out, Counted(cover.terms.size(), cover.form == Minimise::Form::ProductOfSums ? "sum" : "product") + ", "
+                       + Counted(static_cast<std::size_t>(cover.Literals()), "literal"));
+    }
+}
+
+Minimise::DesignCover AsDesignCover(const Minimise::Cover &cover)
+{
+    Minimise::DesignCover design;
+    design.form = cover.form;
+    design.terms = cover.terms;
+    design.proven = cover.proven;
+    Minimise::DesignCover::Output output;
+    for (std::size_t t = 0; t < cover.terms.size(); ++t) output.uses.push_back(static_cast<int>(t));
+    output.constant = cover.constant;
+    design.outputs.push_back(output);
+    return design;
+}
+
+std::optional<int> Minimising(std::FILE *err, const std::function<void(const Minimise::Options &)> &minimise)
+{
     LongWork work(err);
     Minimise::Options options;
     options.stop = work.Stop();
     options.progress = [&work](const std::string &text) { work.Progress(text); };
-    const Minimise::Form form = productOfSums ? Minimise::Form::ProductOfSums : Minimise::Form::SumOfProducts;
-    Minimise::Cover cover;
     try {
-        cover = Minimise::Minimal(table, form, options);
+        minimise(options);
     } catch (const Minimise::Cancelled &) {
         Print(err, InterruptedMessage);
         return InterruptedExitCode;
@@ -46,13 +72,25 @@ int MinimiseCommand(const std::string &formula, bool productOfSums, std::FILE *o
         Print(err, std::string("Cannot simplify: ") + e.what() + ".");
         return 1;
     }
-    Print(out, Minimise::Text(cover, table.VariableList()));
-    Print(out, cover.proven ? "minimal" : "small, not proven minimal");
-    if (cover.constant) {
-        Print(out, "constant");
+    return std::nullopt;
+}
+
+int MinimiseCommand(const std::string &formula, bool productOfSums, bool pla, std::FILE *out, std::FILE *err)
+{
+    const TableEngine table(formula, VariableList(formula));
+    if (Failed(table, err)) return 1;
+    const Minimise::Form form = productOfSums ? Minimise::Form::ProductOfSums : Minimise::Form::SumOfProducts;
+    Minimise::Cover cover;
+    if (const std::optional<int> code = Minimising(err, [&](const Minimise::Options &options) {
+            cover = Minimise::Minimal(table, form, options);
+        }))
+        return *code;
+    if (pla) {
+        const Minimise::Design design{table.VariableList(), {{"Value", {}, {}, {}, Minimise::Rest::Zero}}};
+        const std::string text = DesignIo::CoverPla(AsDesignCover(cover), design, Label(cover.proven));
+        std::fwrite(text.data(), 1, text.size(), out);
     } else {
-        Print(out, Counted(cover.terms.size(), productOfSums ? "sum" : "product") + ", "
-                       + Counted(static_cast<std::size_t>(cover.Literals()), "literal"));
+        PrintCover(cover, table.VariableList(), out);
     }
     return 0;
 }
