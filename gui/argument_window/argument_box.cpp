@@ -5,6 +5,7 @@
 #include "formula_line.h"
 #include "premise_list.h"
 #include "table/table_engine.h"
+#include "table_window/combination_box.h"
 #include "table_window/solver_job.h"
 
 #include <QGridLayout>
@@ -139,6 +140,9 @@ void TArgumentBox::createButtons()
     cancelBtn = Button(QStringLiteral("Ca&ncel"), "cancelBtn", this);
     cancelBtn->setEnabled(false); // while a check runs
     closeBtn = Button(QStringLiteral("Cl&ose"), "closeBtn", this);
+    showTableBtn = Button(QStringLiteral("&Show the Table"), "showTableBtn", this);
+    showTableBtn->setEnabled(false); // while an answer is shown
+    connect(showTableBtn, &QPushButton::clicked, this, &TArgumentBox::ShowTableBtnClick);
     connect(checkBtn, &QPushButton::clicked, this, &TArgumentBox::CheckBtnClick);
     connect(cancelBtn, &QPushButton::clicked, this, &TArgumentBox::CancelBtnClick);
     connect(closeBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -172,6 +176,7 @@ void TArgumentBox::placeControls()
     grid->addWidget(CountLabel, 5, 0, 1, 2);
     grid->addWidget(RowList, 6, 0, 1, 2);
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(showTableBtn);
     buttons->addStretch();
     buttons->addWidget(checkBtn);
     buttons->addWidget(cancelBtn);
@@ -196,8 +201,8 @@ void TArgumentBox::OrderTabs()
         order.push_back(Premises->Line(i)->Edit);
         order.push_back(Premises->RemoveButton(i));
     }
-    order.insert(order.end(), {addBtn, loadBtn, asPremiseBtn, Conclusion->Edit, asConclusionBtn, RowList, checkBtn,
-                               cancelBtn, closeBtn});
+    order.insert(order.end(), {addBtn, loadBtn, asPremiseBtn, Conclusion->Edit, asConclusionBtn, RowList, showTableBtn,
+                               checkBtn, cancelBtn, closeBtn});
     for (std::size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -288,7 +293,7 @@ void TArgumentBox::startCheck(ArgumentQuestion question)
     // window's thread, and only while the job (and so the window) lives.
     job_ = std::make_unique<SolverJob>(this, [this, question = std::move(question)](const Solve::Limits &limits) -> SolverJob::Apply {
         try {
-            return [this, answer = CheckArgument(question, limits)] { showArgument(answer); };
+            return [this, question, answer = CheckArgument(question, limits)] { showArgument(question, answer); };
         } catch (const std::bad_alloc &) {
             return [this] {
                 stopCheck();
@@ -320,11 +325,15 @@ void TArgumentBox::showAnswer(const QString &text)
 
 // The verdict, and for an invalid argument the rows: one column per
 // variable of the union, "T" or "F" as in the All Combinations window.
-void TArgumentBox::showArgument(const ArgumentAnswer &answer)
+void TArgumentBox::showArgument(const ArgumentQuestion &question, const ArgumentAnswer &answer)
 {
     stopCheck();
-    showAnswer(Latin1(VerdictText(answer.entailment.answer)));
+    const QString verdict = Latin1(VerdictText(answer.entailment.answer));
+    showAnswer(verdict);
     CountLabel->setText(Latin1(CountText(answer)));
+    table_ = std::make_unique<ArgumentTable>(
+        ArgumentTable{question.premises, question.conclusion, verdict, answer.entailment.counterexample});
+    showTableBtn->setEnabled(true);
     if (answer.rows.empty()) return;
     const std::string &variables = answer.entailment.variables;
     RowList->setColumnCount(static_cast<int>(variables.size()));
@@ -340,8 +349,21 @@ void TArgumentBox::showArgument(const ArgumentAnswer &answer)
         }
 }
 
+// The All Combinations window over the argument answered, on top of this
+// one until it closes.
+void TArgumentBox::ShowTableBtnClick()
+{
+    if (!table_) return;
+    TCombinationBox table(this);
+    table.setObjectName(QStringLiteral("ArgumentTable"));
+    table.Argument = *table_;
+    table.ShowModal();
+}
+
 void TArgumentBox::clearAnswer()
 {
+    table_.reset();
+    showTableBtn->setEnabled(false);
     showAnswer(QString());
     CountLabel->clear();
     RowList->setRowCount(0);

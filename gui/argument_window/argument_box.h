@@ -4,7 +4,8 @@
 // variables, in zorvane-cli's words, and lists the first counterexample rows
 // with how many there are when that is known. The question is answered on a
 // worker thread while the window stays responsive; Cancel, an edit or closing
-// the window stops it.
+// the window stops it. Show the Table opens the All Combinations window over
+// the answered argument: a column per premise and one for the conclusion.
 #pragma once
 
 #include "dialogs/dialogs.h"
@@ -22,6 +23,7 @@ class QPushButton;
 class QTableWidget;
 class SolverJob;
 struct ArgumentAnswer;
+struct ArgumentTable;
 struct ArgumentQuestion;
 
 class TArgumentBox : public QDialog {
@@ -47,6 +49,7 @@ public:
     QLabel *AnswerLabel = nullptr;
     QLabel *CountLabel = nullptr;
     QTableWidget *RowList = nullptr;
+    QPushButton *showTableBtn = nullptr; // while an answer is shown
     QPushButton *checkBtn = nullptr;
     QPushButton *cancelBtn = nullptr;
     QPushButton *closeBtn = nullptr;
@@ -66,16 +69,18 @@ private:
     void AsConclusionBtnClick();
     void CheckBtnClick();
     void CancelBtnClick();
+    void ShowTableBtnClick();
 
     std::optional<ArgumentQuestion> Question();
     void startCheck(ArgumentQuestion question);
     void stopCheck();
     void showAnswer(const QString &text);
-    void showArgument(const ArgumentAnswer &answer);
+    void showArgument(const ArgumentQuestion &question, const ArgumentAnswer &answer);
     void clearAnswer();
 
     std::string editorFormula_;
     Dialogs::FileDialog openDialog_;
     QLabel *premisesLabel_ = nullptr;
     std::unique_ptr<SolverJob> job_;
+    std::unique_ptr<ArgumentTable> table_; // of the answer shown
 };

@@ -25,7 +25,12 @@ std::uint64_t NextBlockSize(std::uint64_t block, std::chrono::steady_clock::dura
 } // namespace
 
 TCalculatorThread::TCalculatorThread(std::shared_ptr<const TableEngine> engine)
-    : engine_(std::move(engine)), thread_(&TCalculatorThread::Execute, this)
+    : TCalculatorThread(std::vector<std::shared_ptr<const TableEngine>>{std::move(engine)})
+{
+}
+
+TCalculatorThread::TCalculatorThread(std::vector<std::shared_ptr<const TableEngine>> engines)
+    : engines_(std::move(engines)), thread_(&TCalculatorThread::Execute, this)
 {
 }
 
@@ -53,19 +58,22 @@ void TCalculatorThread::Execute()
 
 void TCalculatorThread::Enumerate()
 {
-    const std::uint64_t total = engine_->RowCount();
+    const std::uint64_t total = engines_.front()->RowCount();
     std::vector<std::uint64_t> words(MaxBlock / 64);
-    std::uint64_t block = 16 * MinBlock, done = 0, trueRows = 0;
+    std::vector<std::uint64_t> trueRows(engines_.size(), 0);
+    std::uint64_t block = 16 * MinBlock, done = 0;
     while (done < total && !stop_.load(std::memory_order_relaxed)) {
         const std::uint64_t count = std::min(block, total - done);
         const auto started = std::chrono::steady_clock::now();
-        engine_->Compute(done, count, words.data());
-        for (std::uint64_t w = 0; w < (count + 63) / 64; ++w)
-            trueRows += static_cast<std::uint64_t>(std::popcount(words[w]));
+        for (std::size_t e = 0; e < engines_.size(); ++e) {
+            engines_[e]->Compute(done, count, words.data());
+            for (std::uint64_t w = 0; w < (count + 63) / 64; ++w)
+                trueRows[e] += static_cast<std::uint64_t>(std::popcount(words[w]));
+        }
         done += count;
         {
             const std::lock_guard lock(progressLock_);
-            progress_ = {done, trueRows};
+            progress_ = {done, trueRows.front(), trueRows};
         }
         rowsDone_.store(done, std::memory_order_release);
         block = NextBlockSize(block, std::chrono::steady_clock::now() - started);

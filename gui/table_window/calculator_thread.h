@@ -1,6 +1,8 @@
 // The calculator thread: walks a truth table in the table's order, block by
-// block, and publishes how many rows are done and how many of them are true.
-// The rows themselves are not kept: any row can be recomputed from its index.
+// block, and publishes how many rows are done and how many of them are true;
+// for several formulas over the same variables (an argument's table), how
+// many are true of each. The rows themselves are not kept: any row can be
+// recomputed from its index.
 #pragma once
 
 #include "table/table_engine.h"
@@ -11,17 +13,22 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
-// Rows done and the true rows among them, taken at the same moment.
+// Rows done and the true rows among them, taken at the same moment: the
+// first formula's, and each formula's.
 struct CalculatorProgress {
     std::uint64_t rowsDone = 0;
     std::uint64_t trueRows = 0;
+    std::vector<std::uint64_t> trueRowsEach;
 };
 
 class TCalculatorThread {
 public:
     // Starts computing at once; the engine must be Ok().
     explicit TCalculatorThread(std::shared_ptr<const TableEngine> engine);
+    // The same for several engines over one variable list, at least one.
+    explicit TCalculatorThread(std::vector<std::shared_ptr<const TableEngine>> engines);
     // Stops the work and waits for the block in hand (a few milliseconds).
     ~TCalculatorThread();
 
@@ -45,7 +52,7 @@ private:
     void Execute();
     void Enumerate();
 
-    std::shared_ptr<const TableEngine> engine_;
+    std::vector<std::shared_ptr<const TableEngine>> engines_;
     std::atomic<bool> stop_{false};
     std::atomic<std::uint64_t> rowsDone_{0};
     std::atomic<bool> finished_{false};

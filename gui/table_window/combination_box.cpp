@@ -7,6 +7,7 @@
 #include "formula/reading.h"
 #include "result_list.h"
 #include "save_progress.h"
+#include "solve/argument.h"
 #include "solver_job.h"
 #include "window_texts.h"
 
@@ -19,8 +20,11 @@
 #include <QScreen>
 #include <QTableView>
 #include <QShowEvent>
+#include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TCombinationBox *CombinationBox = nullptr;
 
@@ -45,13 +49,22 @@ QString Latin1(const std::string &text)
 // verdict once the solver layer has it; when the table is complete, whether
 // the formula is a tautology, a contradiction, or true in K rows. Then the
 // first false row with its values, where some rows are true.
+QString RowsOf(const TableEngine &engine)
+{
+    return QStringLiteral("%1 (2^%2) rows").arg(Grouped(engine.RowCount())).arg(engine.VariableCount());
+}
+
+std::optional<QString> FailureText(std::uint64_t done, const TCalculatorThread &thread)
+{
+    if (!thread.Finished() || thread.Failure().empty()) return std::nullopt;
+    return QStringLiteral("Stopped after %1 rows: %2").arg(Grouped(done), Dialogs::DisplayText(Latin1(thread.Failure())));
+}
+
 QString ProgressText(const TableEngine &engine, std::uint64_t done, const TCalculatorThread &thread,
                      const std::optional<Solve::Verdict> &verdict)
 {
-    const QString of = QStringLiteral("%1 (2^%2) rows").arg(Grouped(engine.RowCount())).arg(engine.VariableCount());
-    if (thread.Finished() && !thread.Failure().empty())
-        return QStringLiteral("Stopped after %1 rows: %2")
-            .arg(Grouped(done), Dialogs::DisplayText(Latin1(thread.Failure())));
+    const QString of = RowsOf(engine);
+    if (std::optional<QString> failure = FailureText(done, thread)) return *failure;
     QString text;
     if (!thread.Finished() || done < engine.RowCount()) {
         text = QStringLiteral("Rows done: %1 of %2").arg(Grouped(done), of);
@@ -66,6 +79,36 @@ QString ProgressText(const TableEngine &engine, std::uint64_t done, const TCalcu
     if (verdict && verdict->firstFalse && verdict->firstTrue)
         text += QStringLiteral(". First false row: ") + RowText(engine, *verdict->firstFalse);
     return text;
+}
+
+// "Rows done: D of T (2^n) rows" while the table grows, "All T (2^n) rows"
+// once it is complete; then the argument's verdict, and the first
+// counterexample with its values.
+QString ArgumentProgressText(const TableEngine &engine, std::uint64_t done, const TCalculatorThread &thread,
+                             const ArgumentTable &argument)
+{
+    if (std::optional<QString> failure = FailureText(done, thread)) return *failure;
+    QString text = thread.Finished() && done == engine.RowCount()
+                       ? QStringLiteral("All ") + RowsOf(engine)
+                       : QStringLiteral("Rows done: %1 of %2").arg(Grouped(done), RowsOf(engine));
+    text += QStringLiteral(". The argument is ") + argument.verdict;
+    if (argument.counterexample)
+        text += QStringLiteral(". First counterexample: ") + RowText(engine, *argument.counterexample);
+    return text;
+}
+
+// "Premise 2: Only `a` is read: ..." for each formula of which a rest is not
+// read, in column order.
+QString ArgumentReadNote(const ArgumentTable &argument)
+{
+    QStringList notes;
+    const std::size_t count = argument.premises.size();
+    for (std::size_t i = 0; i <= count; ++i) {
+        const std::string note = OnlyReadNote(ReadingOf(i < count ? argument.premises[i] : argument.conclusion));
+        if (note.empty()) continue;
+        notes << (i < count ? QStringLiteral("Premise %1: ").arg(i + 1) : QStringLiteral("Conclusion: ")) + Latin1(note);
+    }
+    return notes.join(QStringLiteral("; "));
 }
 
 // The warning colour, with a contrast of at least 4.5:1 to the window's
@@ -210,6 +253,15 @@ void TCombinationBox::FormShow()
     Progress->ShowText({});
     ShowReadNote();
     TrueRowsShown = 0;
+    TrueRowsEachShown.clear();
+    ResultList_->Model()->SetMarkColour(WarningColor(palette()));
+    FirstFalseBtn_->setText(Argument ? QStringLiteral("Go to the &first counterexample")
+                                     : QStringLiteral("Go to the &first false row"));
+    Steps1_->setEnabled(!Argument);
+    if (Argument) {
+        ShowArgumentTable();
+        return;
+    }
     if (Formula.empty()) {
         ResultList_->Reset(nullptr);
         GoToRow1_->setEnabled(false);
@@ -226,6 +278,29 @@ void TCombinationBox::FormShow()
     }
     Thread_ = std::make_unique<TCalculatorThread>(engine);
     StartJudging(engine);
+    PollTimer->start();
+    ShowProgress();
+}
+
+// The argument's formulas over the variables of them all, computed side by
+// side; the verdict is the one Check an Argument gave.
+void TCombinationBox::ShowArgumentTable()
+{
+    std::vector<std::string> formulas = Argument->premises;
+    formulas.push_back(Argument->conclusion);
+    const std::string variables = Solve::UnionOfVariables(formulas);
+    std::vector<std::shared_ptr<const TableEngine>> engines;
+    for (const std::string &formula : formulas) engines.push_back(std::make_shared<const TableEngine>(formula, variables));
+    const auto failed = std::find_if(engines.begin(), engines.end(), [](const auto &engine) { return !engine->Ok(); });
+    ResultList_->ResetArgument(engines, formulas);
+    GoToRow1_->setEnabled(failed == engines.end() && !variables.empty());
+    if (variables.empty()) return;
+    if (failed != engines.end()) {
+        Progress->ShowText(QStringLiteral("Evaluation failed: ") + Dialogs::DisplayText(Latin1((*failed)->Error())));
+        return;
+    }
+    Thread_ = std::make_unique<TCalculatorThread>(std::move(engines));
+    FirstFalseBtn_->setEnabled(Argument->counterexample.has_value());
     PollTimer->start();
     ShowProgress();
 }
@@ -249,8 +324,11 @@ void TCombinationBox::ShowVerdict(const Solve::Verdict &verdict)
 
 void TCombinationBox::FirstFalseBtnClick()
 {
-    if (!Verdict_ || !Verdict_->firstFalse) return;
-    ResultList_->GoToRow(*Verdict_->firstFalse);
+    const std::optional<std::uint64_t> row = Argument  ? Argument->counterexample
+                                             : Verdict_ ? Verdict_->firstFalse
+                                                        : std::nullopt;
+    if (!row) return;
+    ResultList_->GoToRow(*row);
     ResultList_->Table()->setFocus();
 }
 
@@ -290,7 +368,7 @@ void TCombinationBox::ShowReadNote()
     QPalette warning = palette();
     warning.setColor(QPalette::WindowText, WarningColor(warning));
     ReadNote->setPalette(warning);
-    const QString note = Latin1(OnlyReadNote(ReadingOf(Formula)));
+    const QString note = Argument ? ArgumentReadNote(*Argument) : Latin1(OnlyReadNote(ReadingOf(Formula)));
     ReadNote->ShowText(note);
     ReadNote->setVisible(!note.isEmpty());
 }
@@ -313,20 +391,23 @@ void TCombinationBox::PollThread()
     const CalculatorProgress progress = Thread_->Progress();
     ResultList_->SetComputedRows(progress.rowsDone);
     TrueRowsShown = progress.trueRows;
+    TrueRowsEachShown = progress.trueRowsEach;
     ShowProgress();
     if (finished) PollTimer->stop();
 }
 
 void TCombinationBox::ShowProgress()
 {
-    Progress->ShowText(
-        ProgressText(*ResultList_->Model()->Engine(), ResultList_->Model()->ComputedRows(), *Thread_, Verdict_));
+    const TableEngine &engine = *ResultList_->Model()->Engine();
+    const std::uint64_t done = ResultList_->Model()->ComputedRows();
+    Progress->ShowText(Argument ? ArgumentProgressText(engine, done, *Thread_, *Argument)
+                                : ProgressText(engine, done, *Thread_, Verdict_));
 }
 
 // The file holds the rows the list holds when writing starts. A large one
 // is written on a worker thread; a file that would not fit on its disk is
 // refused before anything is written. While the step columns are shown,
-// the file has them too.
+// the file has them too, and an argument's table every value column.
 void TCombinationBox::Save1Click()
 {
     if (SaveJob) return; // one save at a time (its window is modal anyway)
@@ -336,7 +417,7 @@ void TCombinationBox::Save1Click()
     if (path.isEmpty()) return;
     PollThread();
     const ResultModel &model = *ResultList_->Model();
-    if (!model.StepColumns().empty()) {
+    if (!model.StepColumns().empty() || model.Argument()) {
         SaveAs(path, TableFormat::Csv);
         return;
     }
@@ -374,10 +455,12 @@ void TCombinationBox::SaveAs(const QString &path, TableFormat format)
         ShowWriteError(path);
 }
 
-// The table as the list shows it: its engine and its step columns.
+// The table as the list shows it: its engine and its step columns, or an
+// argument's formulas.
 TableContent TCombinationBox::Content() const
 {
     const ResultModel &model = *ResultList_->Model();
+    if (model.Argument()) return SeveralContentOf(model.Formulas(), model.Titles());
     return ContentOf(model.Engine(), model.StepColumns());
 }
 
@@ -386,6 +469,7 @@ TableContent TCombinationBox::Content() const
 std::uint64_t TCombinationBox::FileSize(const QString &path, TableFormat format, const TableContent &content) const
 {
     const std::uint64_t rows = ResultList_->Model()->ComputedRows();
+    if (!content.formulas.empty()) return SeveralFileSize(format, content, rows, TrueRowsEachShown);
     const std::uint64_t most = TableFileSize(format, content, rows, TrueRowsShown);
     const std::optional<std::uint64_t> room = RoomForFile(path);
     if (!room || most <= *room || !StepCellsMatter(format, content, rows)) return most;
@@ -401,8 +485,7 @@ void TCombinationBox::Copy1Click()
     const std::optional<RowSpan> selection = ResultList_->Selection();
     const auto [first, count] = selection.value_or(RowSpan{0, ResultList_->Model()->ShownRows()});
     const TableContent content = Content();
-    const std::uint64_t size = TableTextSize(TableFormat::Tsv, content.columns, count, 0, 0)
-                               + TableTextSize(TableFormat::Html, content.columns, count, 0, 0);
+    const std::uint64_t size = MostTextSize(TableFormat::Tsv, content, count) + MostTextSize(TableFormat::Html, content, count);
     const QString title = QStringLiteral("Copy");
     if (size > CopyMostBytes) {
         Dialogs::Current().Message(this, Dialogs::Icon::Error, title,
@@ -425,8 +508,8 @@ void TCombinationBox::Copy1Click()
 void TCombinationBox::Steps1Click()
 {
     const std::shared_ptr<const TableEngine> &engine = ResultList_->Model()->Engine();
-    ResultList_->SetStepColumns(Steps1_->isChecked() && engine ? StepColumnsOf(*engine, Formula)
-                                                               : std::vector<StepColumn>{});
+    ResultList_->SetStepColumns(Steps1_->isChecked() && engine && !Argument ? StepColumnsOf(*engine, Formula)
+                                                                            : std::vector<StepColumn>{});
 }
 
 // Shows the error when the file would not fit; an unknown free space lets

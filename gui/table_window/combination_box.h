@@ -10,7 +10,8 @@
 // of the chosen file type, a large table on a worker thread behind a
 // progress window; Copy puts the selected rows (Ctrl+A selects every row),
 // or every row, on the clipboard as tab-separated text and as an HTML table.
-// Escape closes the window.
+// Escape closes the window. Check an Argument shows an argument's table in
+// it instead: see ArgumentTable.
 #pragma once
 
 #include "calculator_thread.h"
@@ -20,9 +21,13 @@
 
 #include <QDialog>
 
+#include <QString>
+
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
 class ElidedLabel;
@@ -32,6 +37,20 @@ class SolverJob;
 class QTimer;
 class ResultListView;
 class TSaveProgress;
+
+// An argument's table: a value column per premise and one for the
+// conclusion, titled by their texts, before the variables of their union;
+// the rows where every premise holds in bold, the counterexamples among them
+// marked. The verdict line gives VERDICT, the argument's verdict in the
+// Check an Argument window's words, with the first counterexample, which the
+// button beside it shows; Save and Export write every column as
+// zorvane-cli's "table PREMISE... CONCLUSION" does. No step columns.
+struct ArgumentTable {
+    std::vector<std::string> premises;
+    std::string conclusion;
+    QString verdict;
+    std::optional<std::uint64_t> counterexample; // the first one
+};
 
 class TCombinationBox : public QDialog {
     Q_OBJECT
@@ -43,6 +62,8 @@ public:
     // Set by the All Values command before it shows the window.
     std::string Formula;
     std::string VariableList;
+    // Set in place of the formula by Check an Argument.
+    std::optional<ArgumentTable> Argument;
 
     // Centred on the screen; returns when the window closes.
     int ShowModal();
@@ -86,6 +107,7 @@ private:
     void createReadNote();
     void createPollTimer();
     void FormShow();
+    void ShowArgumentTable();
     void FormClose();
     void PollThread();
     void ShowProgress();
@@ -119,6 +141,7 @@ private:
     TSaveProgress *SaveProgress_ = nullptr;
     QString SavePath;
     std::uint64_t TrueRowsShown = 0; // among the model's computed rows
+    std::vector<std::uint64_t> TrueRowsEachShown; // each value column's
     std::unique_ptr<TCalculatorThread> Thread_;
     std::unique_ptr<SolverJob> Judging_; // stopped and joined before the widgets go
     std::optional<Solve::Verdict> Verdict_;

@@ -91,9 +91,17 @@ bool WriteTable(QSaveFile &file, const TableEngine *engine, std::uint64_t rows, 
 bool WriteFormatted(QSaveFile &file, TableFormat format, const TableContent &content, std::uint64_t rows,
                     CsvSaveControl *control)
 {
-    TableWriter writer(format, content.columns, [&file, control](const char *data, std::size_t size) {
+    const CsvSink put = [&file, control](const char *data, std::size_t size) {
         return WritePiece(file, data, size, control);
-    });
+    };
+    if (!content.formulas.empty()) {
+        const std::string header = SeveralHeader(format, content.several);
+        const std::string_view footer = SeveralFooter(format);
+        return put(header.data(), header.size())
+               && WriteSeveralRows(format, content, 0, rows, put, [control] { return Stopped(control); })
+               && put(footer.data(), footer.size());
+    }
+    TableWriter writer(format, content.columns, put);
     return writer.WriteHeader() && WriteTableRows(writer, content, 0, rows, [control] { return Stopped(control); })
            && writer.Finish();
 }
@@ -156,6 +164,12 @@ std::uint64_t TableFileSize(TableFormat format, const TableContent &content, std
 {
     if (!content.engine || !content.engine->Ok()) rows = trueRows = 0;
     return TableTextSize(format, content.columns, rows, trueRows, trueStepCells);
+}
+
+std::uint64_t SeveralFileSize(TableFormat format, const TableContent &content, std::uint64_t rows,
+                              const std::vector<std::uint64_t> &trueRows)
+{
+    return SeveralTextSize(format, content.several, trueRows, rows);
 }
 
 bool StepCellsMatter(TableFormat format, const TableContent &content, std::uint64_t rows)

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 // The bytes free for new files in a folder, or nothing when unknown.
 using DiskSpaceQuery = std::function<std::optional<std::uint64_t>(const QString &folder)>;
@@ -39,6 +40,10 @@ std::uint64_t TableCsvSize(const TableEngine *engine, std::uint64_t rows, std::u
 // shorter than a true one).
 std::uint64_t TableFileSize(TableFormat format, const TableContent &content, std::uint64_t rows,
                             std::uint64_t trueRows, std::uint64_t trueStepCells = 0);
+// The exact size of several formulas' file of rows [0, rows), TRUEROWS
+// counting each formula's true rows among them.
+std::uint64_t SeveralFileSize(TableFormat format, const TableContent &content, std::uint64_t rows,
+                              const std::vector<std::uint64_t> &trueRows);
 // Whether the size of a file in FORMAT depends on how many step cells are true.
 bool StepCellsMatter(TableFormat format, const TableContent &content, std::uint64_t rows);
 

@@ -78,10 +78,33 @@ void ResultListView::createScroller()
 void ResultListView::Reset(std::shared_ptr<const TableEngine> engine)
 {
     model_->Reset(std::move(engine));
+    Restart();
+}
+
+void ResultListView::ResetArgument(std::vector<std::shared_ptr<const TableEngine>> engines,
+                                   std::vector<std::string> titles)
+{
+    model_->ResetArgument(std::move(engines), std::move(titles));
+    Restart();
+}
+
+// A column as wide as its title, from LEAST up to a limit.
+int ResultListView::TitleWidth(int column, int least) const
+{
+    const QString title = model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    return std::clamp(table_->horizontalHeader()->fontMetrics().horizontalAdvance(title) + 12, least,
+                      WidestStepColumn);
+}
+
+// No row current or selected, the columns at their first widths.
+void ResultListView::Restart()
+{
     currentRow_ = anchor_ = selectEnd_ = std::nullopt;
     currentColumn_ = 0;
-    table_->setColumnWidth(0, ValueColumnWidth);
-    for (int c = 1; c < model_->columnCount(); ++c) table_->setColumnWidth(c, VariableColumnWidth);
+    const int values = model_->ValueColumns();
+    for (int c = 0; c < values; ++c)
+        table_->setColumnWidth(c, model_->Argument() ? TitleWidth(c, ValueColumnWidth) : ValueColumnWidth);
+    for (int c = values; c < model_->columnCount(); ++c) table_->setColumnWidth(c, VariableColumnWidth);
     UpdatePageRows();
     UpdateScroller();
     emit selectionChanged();
@@ -90,14 +113,9 @@ void ResultListView::Reset(std::shared_ptr<const TableEngine> engine)
 void ResultListView::SetStepColumns(std::vector<StepColumn> columns)
 {
     model_->SetStepColumns(std::move(columns));
-    const QFontMetrics metrics = table_->horizontalHeader()->fontMetrics();
-    const int variables = model_->Engine() ? model_->Engine()->VariableCount() : 0;
-    for (int c = 1; c < model_->columnCount(); ++c) {
-        const QString title = model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        table_->setColumnWidth(c, c <= variables ? VariableColumnWidth
-                                                 : std::clamp(metrics.horizontalAdvance(title) + 12,
-                                                              VariableColumnWidth, WidestStepColumn));
-    }
+    const int firstStep = model_->ValueColumns() + (model_->Engine() ? model_->Engine()->VariableCount() : 0);
+    for (int c = model_->ValueColumns(); c < model_->columnCount(); ++c)
+        table_->setColumnWidth(c, c < firstStep ? VariableColumnWidth : TitleWidth(c, VariableColumnWidth));
     ShowMarks();
 }
 

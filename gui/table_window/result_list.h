@@ -41,6 +41,9 @@ public:
 
     // A new table without rows: "Value" 70 pixels, each variable 40 pixels.
     void Reset(std::shared_ptr<const TableEngine> engine);
+    // A new argument's table without rows (see ResultModel): each value
+    // column as wide as its title, from 70 up to a limit.
+    void ResetArgument(std::vector<std::shared_ptr<const TableEngine>> engines, std::vector<std::string> titles);
     void SetComputedRows(std::uint64_t count);
     // Shows the step columns after the variables, each as wide as its title
     // (up to a limit), or none.
@@ -65,6 +68,8 @@ protected:
 private:
     void createTable();
     void createScroller();
+    void Restart();
+    int TitleWidth(int column, int least) const;
     void ScrollerAction(int action);
     void ScrollTo(std::uint64_t first);
     void UpdateScroller();

@@ -1,5 +1,7 @@
 #include "result_model.h"
 
+#include <QFont>
+
 #include <algorithm>
 
 namespace {
@@ -18,8 +20,26 @@ ResultModel::ResultModel(QObject *parent) : QAbstractTableModel(parent), cacheWo
 
 void ResultModel::Reset(std::shared_ptr<const TableEngine> engine)
 {
+    std::vector<std::shared_ptr<const TableEngine>> formulas;
+    if (engine) formulas.push_back(std::move(engine));
+    SetFormulas(std::move(formulas), {"Value"}, false);
+}
+
+void ResultModel::ResetArgument(std::vector<std::shared_ptr<const TableEngine>> engines,
+                                std::vector<std::string> titles)
+{
+    SetFormulas(std::move(engines), std::move(titles), true);
+}
+
+void ResultModel::SetFormulas(std::vector<std::shared_ptr<const TableEngine>> engines,
+                              std::vector<std::string> titles, bool argument)
+{
     beginResetModel();
-    engine_ = std::move(engine);
+    engine_ = engines.empty() ? nullptr : engines.front();
+    formulas_ = std::move(engines);
+    titles_ = std::move(titles);
+    argument_ = argument;
+    cacheWords_.assign(std::max<std::size_t>(formulas_.size(), 1) * CacheRows / 64, 0);
     computed_ = reached_ = first_ = 0;
     cacheRows_ = stepCacheRows_ = 0;
     stepColumns_.clear();
@@ -30,7 +50,7 @@ void ResultModel::Reset(std::shared_ptr<const TableEngine> engine)
 void ResultModel::SetStepColumns(std::vector<StepColumn> columns)
 {
     if (!engine_ || (columns.empty() && stepColumns_.empty())) return;
-    const int firstStep = engine_->VariableCount() + 1;
+    const int firstStep = ValueColumns() + engine_->VariableCount();
     if (!stepColumns_.empty()) {
         beginRemoveColumns({}, firstStep, firstStep + static_cast<int>(stepColumns_.size()) - 1);
         stepColumns_.clear();
@@ -121,33 +141,39 @@ int ResultModel::rowCount(const QModelIndex &parent) const
 
 int ResultModel::StepIndex(int column) const
 {
-    const int k = column - 1 - engine_->VariableCount();
+    const int k = column - ValueColumns() - engine_->VariableCount();
     return k < static_cast<int>(stepColumns_.size()) ? k : -1;
 }
 
 int ResultModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || !engine_ ? 0 : engine_->VariableCount() + 1 + static_cast<int>(stepColumns_.size());
+    return parent.isValid() || !engine_ ? 0
+                                        : ValueColumns() + engine_->VariableCount() + static_cast<int>(stepColumns_.size());
 }
 
 QVariant ResultModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
+    if (!index.isValid() || index.row() >= rowCount()) return {};
     const std::uint64_t row = TableRow(index.row());
-    if (index.column() == 0) return Value(row) ? QStringLiteral("True") : QStringLiteral("False");
+    if (role != Qt::DisplayRole) return argument_ ? RowMark(row, role) : QVariant();
+    if (index.column() < ValueColumns())
+        return Value(row, static_cast<std::size_t>(index.column())) ? QStringLiteral("True") : QStringLiteral("False");
     if (const int k = StepIndex(index.column()); k >= 0)
         return StepValue(row, static_cast<std::size_t>(k)) ? QStringLiteral("T") : QStringLiteral("F");
     // Row k has variable i false exactly when bit n-1-i of k is set.
-    const int n = engine_->VariableCount(), i = index.column() - 1;
+    const int n = engine_->VariableCount(), i = index.column() - ValueColumns();
     return (row >> (n - 1 - i)) & 1 ? QStringLiteral("F") : QStringLiteral("T");
 }
 
 QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section >= columnCount()) return {};
-    if (section == 0) return QStringLiteral("Value");
+    if (orientation != Qt::Horizontal || section >= columnCount()) return {};
+    if (argument_ && role == Qt::ToolTipRole && section < ValueColumns())
+        return section + 1 < ValueColumns() ? QStringLiteral("Premise %1").arg(section + 1) : QStringLiteral("Conclusion");
+    if (role != Qt::DisplayRole) return {};
+    if (section < ValueColumns()) return Latin1(titles_[static_cast<std::size_t>(section)]);
     if (const int k = StepIndex(section); k >= 0) return Latin1(stepColumns_[static_cast<std::size_t>(k)].title);
-    return QString(QLatin1Char(engine_->VariableList()[static_cast<std::size_t>(section - 1)]));
+    return QString(QLatin1Char(engine_->VariableList()[static_cast<std::size_t>(section - ValueColumns())]));
 }
 
 Qt::ItemFlags ResultModel::flags(const QModelIndex &index) const
@@ -155,15 +181,39 @@ Qt::ItemFlags ResultModel::flags(const QModelIndex &index) const
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
-bool ResultModel::Value(std::uint64_t row) const
+bool ResultModel::Value(std::uint64_t row, std::size_t formula) const
 {
     if (row - cacheFirst_ >= cacheRows_) { // also below the cache: unsigned wrap
         cacheFirst_ = row - row % CacheRows;
         cacheRows_ = std::min(CacheRows, engine_->RowCount() - cacheFirst_);
-        engine_->Compute(cacheFirst_, cacheRows_, cacheWords_.data());
+        for (std::size_t f = 0; f < formulas_.size(); ++f)
+            formulas_[f]->Compute(cacheFirst_, cacheRows_, cacheWords_.data() + f * (CacheRows / 64));
     }
     const std::uint64_t j = row - cacheFirst_;
-    return (cacheWords_[j / 64] >> (j % 64)) & 1;
+    return (cacheWords_[formula * (CacheRows / 64) + j / 64] >> (j % 64)) & 1;
+}
+
+// Bold where every premise holds; a counterexample also in the mark colour,
+// and named.
+QVariant ResultModel::RowMark(std::uint64_t row, int role) const
+{
+    const std::size_t conclusion = formulas_.size() - 1;
+    for (std::size_t f = 0; f < conclusion; ++f)
+        if (!Value(row, f)) return {};
+    const bool counterexample = !Value(row, conclusion);
+    switch (role) {
+    case Qt::FontRole: {
+        QFont font;
+        font.setBold(true);
+        return font;
+    }
+    case Qt::ForegroundRole: return counterexample ? QVariant(markColour_) : QVariant();
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole:
+        return counterexample ? QStringLiteral("Counterexample: every premise true, the conclusion false")
+                              : QStringLiteral("Every premise true");
+    default: return {};
+    }
 }
 
 bool ResultModel::StepValue(std::uint64_t row, std::size_t column) const

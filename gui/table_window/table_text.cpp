@@ -76,6 +76,46 @@ TableContent ContentOf(std::shared_ptr<const TableEngine> engine, const std::vec
     return content;
 }
 
+TableContent SeveralContentOf(std::vector<std::shared_ptr<const TableEngine>> engines,
+                              std::vector<std::string> titles)
+{
+    TableContent content{engines.front(), {}, {}};
+    content.columns.variables = content.engine->VariableList();
+    content.several = {std::move(titles), content.engine->VariableList()};
+    content.formulas = std::move(engines);
+    return content;
+}
+
+bool WriteSeveralRows(TableFormat format, const TableContent &content, std::uint64_t first, std::uint64_t count,
+                      const CsvSink &put, const std::function<bool()> &stop)
+{
+    constexpr std::uint64_t Block = 4096; // a whole number of words
+    const std::vector<std::shared_ptr<const TableEngine>> &engines = content.formulas;
+    std::vector<std::uint64_t> bits(engines.size() * Block / 64);
+    std::vector<bool> values(engines.size());
+    std::string text;
+    const std::uint64_t end = first + count;
+    for (std::uint64_t from = first - first % 64; from < end; from += Block) {
+        if (stop && stop()) return false;
+        const std::uint64_t rows = std::min(Block, engines.front()->RowCount() - from);
+        for (std::size_t e = 0; e < engines.size(); ++e) engines[e]->Compute(from, rows, bits.data() + e * Block / 64);
+        text.clear();
+        for (std::uint64_t row = std::max(from, first); row < std::min(from + rows, end); ++row) {
+            const std::uint64_t j = row - from;
+            for (std::size_t e = 0; e < engines.size(); ++e) values[e] = (bits[e * Block / 64 + j / 64] >> (j % 64)) & 1;
+            text += SeveralRow(format, content.several, row, values);
+        }
+        if (!put(text.data(), text.size())) return false;
+    }
+    return true;
+}
+
+std::uint64_t MostTextSize(TableFormat format, const TableContent &content, std::uint64_t rows)
+{
+    if (content.formulas.empty()) return TableTextSize(format, content.columns, rows, 0, 0);
+    return SeveralTextSize(format, content.several, std::vector<std::uint64_t>(content.formulas.size(), 0), rows);
+}
+
 bool WriteTableRows(TableWriter &writer, const TableContent &content, std::uint64_t first, std::uint64_t count,
                     const std::function<bool()> &stop)
 {
@@ -113,10 +153,16 @@ std::uint64_t TrueStepCells(const TableContent &content, std::uint64_t rows)
 std::string TableText(TableFormat format, const TableContent &content, std::uint64_t first, std::uint64_t count)
 {
     std::string text;
-    TableWriter writer(format, content.columns, [&text](const char *data, std::size_t size) {
+    const CsvSink append = [&text](const char *data, std::size_t size) {
         text.append(data, size);
         return true;
-    });
+    };
+    if (!content.formulas.empty()) {
+        text = SeveralHeader(format, content.several);
+        WriteSeveralRows(format, content, first, count, append);
+        return text += SeveralFooter(format);
+    }
+    TableWriter writer(format, content.columns, append);
     writer.WriteHeader();
     WriteTableRows(writer, content, first, count);
     writer.Finish();

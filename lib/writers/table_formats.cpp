@@ -378,14 +378,23 @@ std::string_view SeveralFooter(TableFormat format) { return Footer(format); }
 
 std::uint64_t SeveralTextSize(TableFormat format, const SeveralFormulas &columns, const std::vector<std::uint64_t> &trueRows)
 {
+    return SeveralTextSize(format, columns, trueRows, std::uint64_t{1} << columns.variables.size());
+}
+
+std::uint64_t SeveralTextSize(TableFormat format, const SeveralFormulas &columns,
+                              const std::vector<std::uint64_t> &trueRows, std::uint64_t rows)
+{
     using Big = unsigned __int128;
     const Style s = StyleOf(format);
-    const Big n = columns.variables.size(), k = columns.titles.size(), r = Big{1} << columns.variables.size();
+    const Big n = columns.variables.size(), k = columns.titles.size(), r = rows;
     Big size = SeveralHeader(format, columns).size() + Footer(format).size() - (r > 0 ? s.skipFirst : 0);
     size += r * (s.rowStart.size() + (k + n - 1) * s.separator.size() + s.rowEnd.size());
     for (std::uint64_t t : trueRows) size += Big{t} * s.valueTrue.size() + (r - t) * s.valueFalse.size();
-    // Each variable is true in half the rows.
-    size += n * (r / 2) * (s.cellTrue.size() + s.cellFalse.size());
+    // Variable i is false in the rows whose bit n-1-i is set.
+    for (int b = 0; b < static_cast<int>(n); ++b) {
+        const Big falseCells = RowsWithBit(rows, b);
+        size += falseCells * s.cellFalse.size() + (r - falseCells) * s.cellTrue.size();
+    }
     constexpr auto Largest = ~std::uint64_t{0};
     return size > Largest ? Largest : static_cast<std::uint64_t>(size);
 }

@@ -113,3 +113,7 @@ std::string_view SeveralFooter(TableFormat format);
 // The exact size of the whole table, given each formula's count of true rows
 // (the largest 64-bit value when it would not fit in 64 bits).
 std::uint64_t SeveralTextSize(TableFormat format, const SeveralFormulas &columns, const std::vector<std::uint64_t> &trueRows);
+// The same for a table cut after its first ROWS rows, TRUEROWS counting the
+// true rows among them.
+std::uint64_t SeveralTextSize(TableFormat format, const SeveralFormulas &columns,
+                              const std::vector<std::uint64_t> &trueRows, std::uint64_t rows);

@@ -1,8 +1,8 @@
 // The Check an Argument command and its window: the classic argument forms
 // answered with their counterexample rows, the count of many rows, the
 // refusals naming the formula, premise lines added, removed and loaded, the
-// editor's formula offered, and a check cancelled or the window closed
-// while the worker runs.
+// editor's formula offered, a check cancelled or the window closed while the
+// worker runs, and Show the Table opening the argument's table.
 #include "argument_window/argument_answer.h"
 #include "argument_window/argument_box.h"
 #include "argument_window/formula_line.h"
@@ -10,6 +10,8 @@
 #include "fake_dialogs.h"
 #include "file_bytes.h"
 #include "files/formula_file.h"
+#include "table_window/combination_box.h"
+#include "table_window/result_list.h"
 #include "when_visible.h"
 #include "window_fixture.h"
 
@@ -113,6 +115,8 @@ private slots:
     void cancelStopsTheCheck();
     void closingDropsARunningCheck();
     void accessKeysAreDistinct();
+    void showTheTable_data();
+    void showTheTable();
 
 private:
     // A window of its own (no modal loop), shown, checking PREMISES (one a
@@ -486,7 +490,53 @@ void TestArgumentBox::accessKeysAreDistinct()
         QVERIFY2(!seen.contains(key), qPrintable(caption));
         seen.insert(key);
     }
-    QCOMPARE(marked, 9); // the labels of the premises and the conclusion, and every button but Remove
+    QCOMPARE(marked, 10); // the labels of the premises and the conclusion, and every button but Remove
+}
+
+void TestArgumentBox::showTheTable_data()
+{
+    QTest::addColumn<QStringList>("premises");
+    QTest::addColumn<QString>("conclusion");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("valid") << QStringList{"p>q", "", "p"} << "q" << QStringList{"p>q", "p", "q", "p", "q"}
+                           << "All 4 (2^2) rows. The argument is valid";
+    QTest::newRow("invalid") << QStringList{"p>q", "q"} << "p" << QStringList{"p>q", "q", "p", "p", "q"}
+                             << "All 4 (2^2) rows. The argument is invalid. First counterexample: 3 (p=F q=T)";
+    QTest::newRow("inconsistent") << QStringList{"a&b", "!a"} << "c" << QStringList{"a&b", "!a", "c", "a", "b", "c"}
+                                  << "All 8 (2^3) rows. The argument is valid: the premises are inconsistent";
+}
+
+// Offered once an answer is shown, and no longer once an edit takes it away:
+// the All Combinations window over the premises (blank lines left out) and
+// the conclusion, with the verdict as this window gives it.
+void TestArgumentBox::showTheTable()
+{
+    QFETCH(QStringList, premises);
+    QFETCH(QString, conclusion);
+    QFETCH(QStringList, titles);
+    QFETCH(QString, line);
+    const auto box = Checked(premises, conclusion);
+    QVERIFY(!box->showTableBtn->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(box->showTableBtn->isEnabled(), 20000);
+    QStringList shown;
+    QString progress;
+    const auto table = [&box] { return box->findChild<TCombinationBox *>(QStringLiteral("ArgumentTable")); };
+    WhenVisible(box.get(), table, [&] {
+        const ResultModel &model = *table()->ResultList()->Model();
+        for (int c = 0; c < model.columnCount(); ++c) shown << model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        const auto *label = table()->findChild<QLabel *>(QStringLiteral("Progress"));
+        // A line that never comes fails the comparison below.
+        static_cast<void>(QTest::qWaitFor([&] { return label->text() == line; }, 10000));
+        progress = label->text();
+        QTest::keyClick(table(), Qt::Key_Escape);
+    });
+    box->showTableBtn->click();
+    QCOMPARE(shown, titles);
+    QCOMPARE(progress, line);
+    QVERIFY(!table()); // gone with its modal loop
+    QTest::keyClick(box->Conclusion->Edit, Qt::Key_Backspace);
+    QVERIFY(!box->showTableBtn->isEnabled());
 }
 
 QTEST_MAIN(TestArgumentBox)

@@ -191,3 +191,29 @@ TEST(TableFormats, ASinkThatFailsStopsTheWriting)
     EXPECT_FALSE(writer.Finish());
     EXPECT_EQ(calls, 1);
 }
+
+// Several formulas' size, whole or cut after any row (the window saves the
+// rows computed so far), equals the length of the text the pieces make.
+TEST(TableFormats, SeveralSizeIsExactWholeOrCut)
+{
+    const std::vector<std::string> formulas{"p>q", "q|r&!p", "p=r"}; // titles escaped in LaTeX, HTML, Markdown
+    const SeveralFormulas columns{formulas, "pqr"};
+    std::vector<TableEngine> engines;
+    for (const std::string &formula : formulas) engines.emplace_back(formula, columns.variables);
+    for (TableFormat format : AllFormats) {
+        std::string text = SeveralHeader(format, columns);
+        std::vector<std::uint64_t> trueRows(formulas.size(), 0);
+        for (std::uint64_t rows = 0;; ++rows) {
+            EXPECT_EQ(SeveralTextSize(format, columns, trueRows, rows), text.size() + SeveralFooter(format).size())
+                << Name(format) << " " << rows << " rows";
+            if (rows == 8) break;
+            std::vector<bool> values;
+            for (std::size_t i = 0; i < engines.size(); ++i) {
+                values.push_back(engines[i].RowValue(rows));
+                trueRows[i] += values.back();
+            }
+            text += SeveralRow(format, columns, rows, values);
+        }
+        EXPECT_EQ(SeveralTextSize(format, columns, trueRows), text.size() + SeveralFooter(format).size()) << Name(format);
+    }
+}
