@@ -83,11 +83,6 @@ Term BlockCube(std::uint64_t base, int freeBits, int n)
     return {mask, Reversed(base >> freeBits, fixed) & mask};
 }
 
-std::uint64_t RowOf(const Term &full, int n)
-{
-    return Reversed(full.positive & full.mask, n);
-}
-
 std::vector<Term> RangeCubes(std::uint64_t first, std::uint64_t last, int n)
 {
     std::vector<Term> cubes;
@@ -107,6 +102,18 @@ std::vector<Term> Complement(const std::vector<Term> &cubes)
 {
     std::vector<Term> out;
     ComplementWithin(cubes, Term{}, out);
+    return out;
+}
+
+std::vector<Term> Subtract(const std::vector<Term> &cubes, const std::vector<Term> &minus)
+{
+    std::vector<Term> out;
+    for (const Term &cube : cubes) {
+        std::vector<Term> meeting;
+        for (const Term &m : minus)
+            if (!Disjoint(m, cube)) meeting.push_back(m);
+        ComplementWithin(meeting, cube, out);
+    }
     return out;
 }
 

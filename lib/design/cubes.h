@@ -27,12 +27,12 @@ inline constexpr int MaxWrittenVariables = 20;
 // The rows base … base + 2^freeBits − 1 over N variables, base a multiple of
 // 2^freeBits: the last freeBits variables free, the others as in base.
 Minimise::Term BlockCube(std::uint64_t base, int freeBits, int n);
-// The row that a cube of every variable names (the inverse of BlockCube(k, 0, n)).
-std::uint64_t RowOf(const Minimise::Term &full, int n);
 // The rows first … last (inclusive) as few aligned blocks, in order.
 std::vector<Minimise::Term> RangeCubes(std::uint64_t first, std::uint64_t last, int n);
 // The rows in none of the cubes, as disjoint cubes.
 std::vector<Minimise::Term> Complement(const std::vector<Minimise::Term> &cubes);
+// The rows of CUBES in none of MINUS, as cubes.
+std::vector<Minimise::Term> Subtract(const std::vector<Minimise::Term> &cubes, const std::vector<Minimise::Term> &minus);
 // Each row's value in an output: '1', '0' or '-' (don't care); a row that is
 // both zero and don't care is zero. N at most MaxWrittenVariables.
 std::string RowValues(const Minimise::OutputSpec &output, int n);

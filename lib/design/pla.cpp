@@ -240,6 +240,8 @@ PlaDesign ReadPla(std::string_view text)
             if (c == '-' && dontCareGiven) output.dontCares.push_back(cube.input);
         }
     }
+    for (Minimise::OutputSpec &output : design.outputs)
+        if (!output.dontCares.empty()) output.ones = Subtract(output.ones, output.dontCares);
     return read;
 }
 

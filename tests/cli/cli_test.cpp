@@ -939,6 +939,8 @@ TEST_F(CliTest, AnAnswerThatCannotBeWrittenEndsTheCommand)
         {"compare a b", "the comparison"},     {"satisfy a", "the rows"},
         {"minimise 'a|b'", "the simplified formula"}, {"normal --dnf a", "the normal form"},
         {"dimacs a", "the CNF"},               {"satisfy --all --limit 0 " + many, "the rows"},
+        {"minimise --vars ab --ones 1,3", "the simplified formula"},
+        {"minimise 'a|b' --format pla", "the simplified formula"},
     };
     const std::string err = (dir_ / "err").string();
     for (const auto &[args, what] : calls) {

@@ -105,7 +105,7 @@ TEST(MintermList, RangesAreFewDisjointBlocks)
     EXPECT_EQ(top.front().positive, (std::uint64_t{1} << 62) - 1);
 }
 
-TEST(Cubes, ComplementAndRowValues)
+TEST(Cubes, ComplementSubtractAndRowValues)
 {
     const std::uint64_t seed = TestSeed();
     std::mt19937_64 rng(seed);
@@ -117,6 +117,13 @@ TEST(Cubes, ComplementAndRowValues)
         for (std::uint64_t row = 0; row < (std::uint64_t{1} << n); ++row)
             if (!RowInAny(cubes, row, n)) outside.insert(row);
         ASSERT_EQ(Rows(DesignIo::Complement(cubes), n), outside) << "seed " << seed;
+        std::vector<Minimise::Term> minus;
+        for (std::uint64_t k = rng() % 4; k > 0; --k) minus.push_back(RandomCube(rng, n));
+        std::set<std::uint64_t> left;
+        for (std::uint64_t row = 0; row < (std::uint64_t{1} << n); ++row)
+            if (RowInAny(cubes, row, n) && !RowInAny(minus, row, n)) left.insert(row);
+        const std::multiset<std::uint64_t> subtracted = Rows(DesignIo::Subtract(cubes, minus), n);
+        ASSERT_EQ(std::set<std::uint64_t>(subtracted.begin(), subtracted.end()), left) << "seed " << seed;
 
         const Minimise::Design design = RandomDesign(rng, n, 1);
         ASSERT_EQ(DesignIo::RowValues(design.outputs[0], n), ValuesOf(design.outputs[0], n)) << "seed " << seed;

@@ -25,6 +25,7 @@ TEST(Pla, ReadsEachType)
         {"# a comment\r\n.i 3 # inputs\r\n.o 2\r\n.ilb x Y 7\r\n.ob sum carry\r\n.p 2\r\n1-1 1~\r\n01-11\r\n.end\r\n111 11\r\n", "xY7",
          "sum:00110101 carry:00110000"},
         {".i 1\n.o 3\n1 1-~\n.e\n", "a", "f0:01 f1:0- f2:00"},
+        {".i 2\n.o 1\n1- 1\n11 -\n", "ab", "Value:001-"}, // on and don't care: don't care
     };
     for (const Case &c : cases) {
         const DesignIo::PlaDesign read = DesignIo::ReadPla(c.text);
