@@ -772,24 +772,44 @@ std::string RandomTwentyVariableFunction(std::uint64_t seed)
     return sum() + "+" + sum();
 }
 
+// A PLA of 400 random cubes of ones and don't cares over 16 inputs: about a
+// second's work for minimise --pla.
+std::string RandomSixteenInputPla(std::uint64_t seed)
+{
+    std::mt19937_64 rng(seed);
+    std::string pla = ".i 16\n.o 1\n";
+    for (int k = 0; k < 400; ++k) {
+        for (int v = 0; v < 16; ++v) pla += "01--"[rng() % 4];
+        pla += rng() % 2 ? " 1\n" : " -\n";
+    }
+    return pla;
+}
+
 } // namespace
 
-// Ctrl+C ends minimise in any phase: sent once the progress line shows, it
-// ends the command with "Interrupted" and exit code 130 (how fast, the
-// benchmark tells).
+// Ctrl+C ends minimise in any phase, from a formula or from rows: sent once
+// the progress line shows, it ends the command with "Interrupted" and exit
+// code 130 (how fast, the benchmark tells).
 TEST_F(CliTest, CtrlCStopsMinimise)
 {
     const std::uint64_t seed = TestSeed();
     std::cout << "seed " << seed << " (set ZORVANE_SEED to repeat)\n";
-    for (const std::string &formula : {JoinedBy(Names(20), '+'), RandomTwentyVariableFunction(seed)}) {
-        SCOPED_TRACE(formula.substr(0, 40));
+    const std::string pla = File("slow.pla", RandomSixteenInputPla(seed));
+    const std::vector<std::string> calls[] = {{"minimise", JoinedBy(Names(20), '+')},
+                                              {"minimise", RandomTwentyVariableFunction(seed)},
+                                              {"minimise", "--pla", pla}};
+    for (const std::vector<std::string> &args : calls) {
+        SCOPED_TRACE(args.back().substr(0, 40));
         int terminal = -1;
         const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
         ASSERT_GE(child, 0);
         if (child == 0) {
             const int out = ::open("/dev/null", O_WRONLY);
             ::dup2(out, 1);
-            ::execl(ZORVANE_CLI, ZORVANE_CLI, "minimise", formula.c_str(), static_cast<char *>(nullptr));
+            std::vector<char *> argv{const_cast<char *>(ZORVANE_CLI)};
+            for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(ZORVANE_CLI, argv.data());
             ::_exit(127);
         }
         std::string shown;

@@ -12,10 +12,6 @@
 #include <map>
 #include <random>
 #include <set>
-#include <csignal>
-#include <fcntl.h>
-#include <pty.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -318,39 +314,4 @@ TEST_F(MinimiseRows, FromStandardInput)
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::ifstream in(out);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "a\nminimal\n1 product, 1 literal\n");
-}
-
-// Ctrl+C ends minimise from rows as it ends minimise FORMULA: sent once the
-// progress line shows on the terminal, "Interrupted" and exit code 130.
-TEST_F(MinimiseRows, CtrlCStopsIt)
-{
-    const std::uint64_t seed = TestSeed();
-    std::cout << "seed " << seed << " (set ZORVANE_SEED to repeat)\n";
-    std::mt19937_64 rng(seed);
-    std::string pla = ".i 16\n.o 1\n"; // 400 random cubes of ones and don't cares: a second's work
-    for (int k = 0; k < 400; ++k) {
-        for (int v = 0; v < 16; ++v) pla += "01--"[rng() % 4];
-        pla += rng() % 2 ? " 1\n" : " -\n";
-    }
-    const std::string file = File("slow.pla", pla);
-    int terminal = -1;
-    const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::dup2(::open("/dev/null", O_WRONLY), 1);
-        ::execl(ZORVANE_CLI, ZORVANE_CLI, "minimise", "--pla", file.c_str(), static_cast<char *>(nullptr));
-        ::_exit(127);
-    }
-    std::string shown;
-    char buffer[4096];
-    ssize_t n = 0;
-    while (shown.find("\r\033[K") == std::string::npos && (n = ::read(terminal, buffer, sizeof buffer)) > 0)
-        shown.append(buffer, static_cast<std::size_t>(n));
-    ::kill(child, SIGINT);
-    while ((n = ::read(terminal, buffer, sizeof buffer)) > 0) shown.append(buffer, static_cast<std::size_t>(n));
-    ::close(terminal);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << "seed " << seed << ": " << shown;
-    EXPECT_NE(shown.find("Interrupted"), std::string::npos) << shown;
 }
