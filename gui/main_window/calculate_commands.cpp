@@ -1,11 +1,13 @@
 // The Calculate menu's commands: Syntax Check (F9), Specific Set (F6),
-// Compare With (Ctrl+M), Simplify (Ctrl+I) and All Values (F5). Each reads
+// Compare With (Ctrl+M), Simplify (Ctrl+I), Check an Argument (Ctrl+R),
+// Design from Table (Ctrl+D) and All Values (F5). Each reads
 // the formula afresh; syntax is tested before the variables. An evaluator failure in Specific Set leaves the command as an
 // exception, which the command runner shows in the application's error box.
 #include "mainunit.h"
 
 #include "argument_window/argument_box.h"
 #include "compare_window/compare_dialog.h"
+#include "design_window/design_window.h"
 #include "dialogs/formula_refusal.h"
 #include "formula_history.h"
 #include "simplify_window/simplify_window.h"
@@ -126,11 +128,23 @@ void TZorvaneBox::Simplify1Click()
         return;
     }
     TSimplifyBox box(std::move(table), OnlyReadNote(ReadingOf(formula)), this);
-    if (box.ShowModal() != QDialog::Accepted)
-        return;
-    History->Record(QStringLiteral("Put into the editor"), [this, &box] {
+    if (box.ShowModal() == QDialog::Accepted)
+        putIntoEditor(box.ChosenFormula());
+}
+
+// Needs no formula: the function is typed as its rows, or imported.
+void TZorvaneBox::DesignFromTable1Click()
+{
+    TDesignBox box(this);
+    if (box.ShowModal() == QDialog::Accepted)
+        putIntoEditor(box.ChosenFormula());
+}
+
+void TZorvaneBox::putIntoEditor(const std::string &Formula)
+{
+    History->Record(QStringLiteral("Put into the editor"), [this, &Formula] {
         QScopedValueRollback<bool> quiet(loading_, true);
-        Editor->SetFormula(box.ChosenFormula());
+        Editor->SetFormula(Formula);
     });
     EditorChange(Editor);
     Editor->Repaint();

@@ -276,6 +276,8 @@ void TZorvaneBox::createCalculateMenu()
                QKeySequence(Qt::CTRL | Qt::Key_I), &TZorvaneBox::Simplify1Click);
     addCommand(calculate1, QStringLiteral("CheckArgument1"), QStringLiteral("Check an A&rgument..."),
                QKeySequence(Qt::CTRL | Qt::Key_R), &TZorvaneBox::CheckArgument1Click);
+    addCommand(calculate1, QStringLiteral("DesignFromTable1"), QStringLiteral("&Design from Table..."),
+               QKeySequence(Qt::CTRL | Qt::Key_D), &TZorvaneBox::DesignFromTable1Click);
     calculate1->addSeparator()->setObjectName(QStringLiteral("N1"));
     addCommand(calculate1, QStringLiteral("SyntaxCheck1"), QStringLiteral("Syntax &Check"),
                QKeySequence(Qt::Key_F9), &TZorvaneBox::SyntaxCheck1Click);

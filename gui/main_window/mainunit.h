@@ -63,6 +63,7 @@ public:
     void CompareWith1Click();
     void Simplify1Click();
     void CheckArgument1Click();
+    void DesignFromTable1Click();
     void SyntaxCheck1Click();
     void About1Click();
     void Exit1Click();
@@ -126,6 +127,9 @@ private:
     // Specific Set with the boxes of the variables true in Ticks ticked
     // (every other box clear).
     void SpecificSet(const std::vector<TSymbolValue> &Ticks);
+    // A formula chosen in Simplify or Design from Table in place of the
+    // editor's, as one step of the history.
+    void putIntoEditor(const std::string &Formula);
 
     // Formula files. LoadFormulaFile is false when the file could not be
     // opened or read (the editor then is unchanged).

@@ -1,6 +1,7 @@
 #include "form_label.h"
 
 #include <QFontMetrics>
+#include <QLocale>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -9,6 +10,18 @@
 namespace {
 
 constexpr int UsualColumns = 60; // the width asked for, in characters
+// Longer formulas show their beginning; Copy and Put take them whole.
+constexpr std::size_t ShownCharacters = 4000;
+
+QString Latin1(const std::string &text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString Plural(qsizetype count, const char *one, const char *many)
+{
+    return QStringLiteral("%1 %2").arg(QLocale().toString(qlonglong(count)), QLatin1String(count == 1 ? one : many));
+}
 
 } // namespace
 
@@ -149,4 +162,35 @@ std::vector<QString> SplitTerms(const QString &text, bool sumOfProducts)
     if (!term.isEmpty())
         terms.push_back(term);
     return terms;
+}
+
+std::vector<TFormLabel::Term> PlainTerms(const std::string &text, bool sumOfProducts)
+{
+    std::vector<TFormLabel::Term> terms;
+    std::size_t shown = 0;
+    for (const QString &term : SplitTerms(Latin1(text), sumOfProducts)) {
+        if (shown > ShownCharacters) {
+            const QString rest = QStringLiteral(" ... (%1 characters)").arg(text.size());
+            terms.push_back({rest, rest.toHtmlEscaped()});
+            break;
+        }
+        shown += std::size_t(term.size());
+        terms.push_back({term, term.toHtmlEscaped()});
+    }
+    return terms;
+}
+
+QString CountText(const Minimise::Cover &cover)
+{
+    if (cover.constant)
+        return QStringLiteral("constant");
+    const qsizetype terms = static_cast<qsizetype>(cover.terms.size());
+    const QString counted = cover.form == Minimise::Form::SumOfProducts ? Plural(terms, "product", "products")
+                                                                        : Plural(terms, "sum", "sums");
+    return counted + QStringLiteral(", ") + Plural(cover.Literals(), "literal", "literals");
+}
+
+QString VerdictText(bool proven)
+{
+    return proven ? QStringLiteral("minimal") : QStringLiteral("small, not proven minimal");
 }

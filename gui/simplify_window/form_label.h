@@ -2,12 +2,17 @@
 // (after the "|" between products or the "&" between sums), never inside a
 // term, so every product and sum reads whole. Each term is shown as its own
 // HTML (a link in its group's colour, say); the label's height follows its
-// width. A text that is no form (a message) wraps at its words.
+// width. A text that is no form (a message) wraps at its words. Below it,
+// the words that go with a form: its terms as plain HTML, its size and its
+// verdict.
 #pragma once
+
+#include "minimise/minimise.h"
 
 #include <QLabel>
 #include <QString>
 
+#include <string>
 #include <vector>
 
 class TFormLabel : public QLabel {
@@ -46,3 +51,12 @@ private:
 // The terms of a form's text: split after each "|" of a sum of products, or
 // after each "&" outside brackets of a product of sums.
 std::vector<QString> SplitTerms(const QString &text, bool sumOfProducts);
+
+// The terms of TEXT (a form in the formula syntax) as plain HTML; past the
+// first 4,000 characters, the count of all of them ends them.
+std::vector<TFormLabel::Term> PlainTerms(const std::string &text, bool sumOfProducts);
+// "2 products, 5 literals", "1 sum, 1 literal", or "constant"; large
+// numbers grouped as the locale groups them.
+QString CountText(const Minimise::Cover &cover);
+// "minimal", or "small, not proven minimal" for a heuristic's cover.
+QString VerdictText(bool proven);

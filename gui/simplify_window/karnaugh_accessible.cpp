@@ -48,8 +48,10 @@ public:
         if (!isValid() || (t != QAccessible::Name && t != QAccessible::Value))
             return QString();
         const KarnaughGeometry geometry = GeometryOf(*map_);
-        const bool one = (map_->Content().values >> geometry.RowOf(0, row_, column_)) & 1;
-        const QString value = one ? QStringLiteral("1") : QStringLiteral("0");
+        const std::uint64_t tableRow = geometry.RowOf(0, row_, column_);
+        const KarnaughContent &content = map_->Content();
+        const char digit = (content.dontCares >> tableRow) & 1 ? 'X' : (content.values >> tableRow) & 1 ? '1' : '0';
+        const QString value = QString(QLatin1Char(digit));
         if (t == QAccessible::Value)
             return value;
         const std::string &variables = map_->Content().variables;

@@ -4,10 +4,13 @@
 
 #include <QBuffer>
 #include <QFontMetricsF>
+#include <QHelpEvent>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgGenerator>
+#include <QToolTip>
 
 #include <algorithm>
 #include <array>
@@ -249,14 +252,15 @@ void PaintHeadings(QPainter &painter, const KarnaughGeometry &geometry, const st
                          Bits(KarnaughGeometry::GrayCode(r), rowVars));
 }
 
-void PaintValues(QPainter &painter, const KarnaughGeometry &geometry, std::uint64_t values)
+void PaintValues(QPainter &painter, const KarnaughGeometry &geometry, const KarnaughContent &content)
 {
     painter.setPen(Qt::black);
     for (int map = 0; map < geometry.Maps(); ++map)
         for (int r = 0; r < geometry.Rows(); ++r)
             for (int c = 0; c < geometry.Columns(); ++c) {
-                const bool value = (values >> geometry.RowOf(map, r, c)) & 1;
-                painter.drawText(geometry.Cell(map, r, c), Qt::AlignCenter, value ? QStringLiteral("1") : QStringLiteral("0"));
+                const std::uint64_t row = geometry.RowOf(map, r, c);
+                const char digit = (content.dontCares >> row) & 1 ? 'X' : (content.values >> row) & 1 ? '1' : '0';
+                painter.drawText(geometry.Cell(map, r, c), Qt::AlignCenter, QString(QLatin1Char(digit)));
             }
 }
 
@@ -340,6 +344,20 @@ QRectF KarnaughGeometry::Grid(int map) const
     return QRectF(block.left() + headings_.width(), block.top() + headings_.height(), Columns() * cell_, Rows() * cell_);
 }
 
+std::uint64_t KarnaughMinterm(std::uint64_t row, int n)
+{
+    return ~row & ((std::uint64_t{1} << n) - 1);
+}
+
+QString MintermText(const std::string &variables, std::uint64_t minterm)
+{
+    const std::size_t n = variables.size();
+    QStringList parts;
+    for (std::size_t i = 0; i < n; ++i)
+        parts << QStringLiteral("%1=%2").arg(QLatin1Char(variables[i])).arg((minterm >> (n - 1 - i)) & 1);
+    return QStringLiteral("minterm %1 (%2)").arg(QLocale().toString(qulonglong(minterm)), parts.join(QLatin1Char(' ')));
+}
+
 QColor KarnaughGroupColour(int group)
 {
     static const std::array<QColor, 8> colours{QColor(220, 30, 60),  QColor(40, 160, 60),  QColor(0, 110, 200),
@@ -369,7 +387,7 @@ void PaintKarnaughMap(QPainter &painter, const QSizeF &size, const KarnaughConte
             PaintGrid(painter, geometry, map);
             PaintHeadings(painter, geometry, content.variables, map);
         }
-        PaintValues(painter, geometry, content.values);
+        PaintValues(painter, geometry, content);
         PaintOutlines(painter, pieces, content, geometry.CellSize());
     }
     painter.restore();
@@ -427,9 +445,9 @@ TKarnaughMap::TKarnaughMap(QWidget *parent) : QWidget(parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
-void TKarnaughMap::SetContent(const std::string &variables, std::uint64_t values)
+void TKarnaughMap::SetContent(const std::string &variables, std::uint64_t values, std::uint64_t dontCares)
 {
-    content_ = {variables, values, {}, -1};
+    content_ = {variables, values, dontCares, {}, -1};
     updateGeometry();
     update();
 }
@@ -459,6 +477,18 @@ int TKarnaughMap::GroupAt(const QPointF &point) const
     return KarnaughGroupAt(QSizeF(size()), content_, point);
 }
 
+std::int64_t TKarnaughMap::RowAt(const QPointF &point) const
+{
+    if (!Drawable(content_))
+        return -1;
+    const int n = int(content_.variables.size());
+    const KarnaughGeometry geometry(n, QSizeF(size()));
+    for (std::uint64_t row = 0; row < (std::uint64_t{1} << n); ++row)
+        if (geometry.Cell(row).contains(point))
+            return std::int64_t(row);
+    return -1;
+}
+
 QSize TKarnaughMap::sizeHint() const
 {
     return Drawable(content_) ? KarnaughGeometry::Preferred(int(content_.variables.size())).toSize() : QSize(0, 0);
@@ -467,6 +497,23 @@ QSize TKarnaughMap::sizeHint() const
 QSize TKarnaughMap::minimumSizeHint() const
 {
     return sizeHint() / 2;
+}
+
+bool TKarnaughMap::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const std::int64_t row = RowAt(help->pos());
+    if (row < 0) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    const int n = int(content_.variables.size());
+    QToolTip::showText(help->globalPos(), MintermText(content_.variables, KarnaughMinterm(std::uint64_t(row), n)), this,
+                       CellRect(std::uint64_t(row)).toAlignedRect());
+    return true;
 }
 
 void TKarnaughMap::paintEvent(QPaintEvent *)

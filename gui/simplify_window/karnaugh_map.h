@@ -1,5 +1,5 @@
 // The Karnaugh map of a function of one to six variables: its cells in Gray
-// order on both axes, 1 or 0 in each, and the products of a sum of products
+// order on both axes, 1, 0 or X (a row that does not matter) in each, and the products of a sum of products
 // drawn over them as coloured rounded groups (a group that crosses an edge
 // of the map is drawn as open-ended pieces on both sides). The axes follow
 // the variable list: the rows take its first half, the columns the rest
@@ -7,7 +7,9 @@
 // 3-variable axes are in reflected Gray order too.
 //
 // One paint function draws the map for the screen, a PNG and an SVG alike;
-// TKarnaughMap shows it and tells which group the mouse is over.
+// TKarnaughMap shows it, tells which group the mouse is over and names the
+// cell under it by its minterm number ("minterm 5 (a=1 b=0 c=1)": the first
+// variable the most significant bit, minterm 0 every variable false).
 #pragma once
 
 #include "minimise/minimise.h"
@@ -29,6 +31,7 @@ class QPainter;
 struct KarnaughContent {
     std::string variables;             // one to six, in variable-list order
     std::uint64_t values = 0;          // bit k: the value of the table's row k
+    std::uint64_t dontCares = 0;       // bit k: row k does not matter (drawn X)
     std::vector<Minimise::Term> groups; // the products, drawn in this order
     int highlighted = -1;              // the group drawn stronger, or -1
 };
@@ -76,6 +79,12 @@ private:
     QSizeF headings_; // left (row names and codes) and top (title, names, codes)
 };
 
+// The minterm that table row ROW of N variables stands for (the table's row
+// 0 has every variable true, minterm 0 every variable false), and back.
+std::uint64_t KarnaughMinterm(std::uint64_t row, int n);
+// "minterm 5 (a=1 b=0 c=1)", the number grouped as the locale groups it.
+QString MintermText(const std::string &variables, std::uint64_t minterm);
+
 // The colour of group I, opaque; its fill is this at FillAlpha (or
 // HighlightAlpha when highlighted) over the white ground.
 QColor KarnaughGroupColour(int group);
@@ -101,7 +110,7 @@ class TKarnaughMap : public QWidget {
 public:
     explicit TKarnaughMap(QWidget *parent = nullptr);
 
-    void SetContent(const std::string &variables, std::uint64_t values);
+    void SetContent(const std::string &variables, std::uint64_t values, std::uint64_t dontCares = 0);
     void SetGroups(std::vector<Minimise::Term> groups);
     void SetHighlighted(int group);
     int Highlighted() const { return content_.highlighted; }
@@ -110,6 +119,8 @@ public:
     // In the widget's coordinates, at its current size.
     QRectF CellRect(std::uint64_t tableRow) const;
     int GroupAt(const QPointF &point) const;
+    // The table row of the cell holding POINT, or -1.
+    std::int64_t RowAt(const QPointF &point) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -119,6 +130,7 @@ signals:
     void GroupHovered(int group);
 
 protected:
+    bool event(QEvent *event) override; // a cell's tooltip
     void paintEvent(QPaintEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;

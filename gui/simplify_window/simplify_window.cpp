@@ -5,6 +5,7 @@
 #include "form_label.h"
 #include "karnaugh_map.h"
 #include "readable_colour.h"
+#include "screen_fit.h"
 #include "table/table_engine.h"
 #include "table_window/solver_job.h"
 
@@ -30,8 +31,6 @@ using Minimise::Form;
 
 constexpr int ButtonWidth = 75;
 constexpr int ButtonHeight = 25;
-// Longer formulas show their beginning; Copy and Put take them whole.
-constexpr std::size_t ShownCharacters = 4000;
 
 const char *const TooManyForMap = "A Karnaugh map is drawn for up to 6 variables.";
 const char *const PngFilter = "PNG Images (*.png)|*.png|All Files (*.*)|*.*";
@@ -62,22 +61,6 @@ QFont FormulaFont()
     return QFont(QStringLiteral("Courier New"), 10);
 }
 
-QString Plural(qsizetype count, const char *one, const char *many)
-{
-    return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
-}
-
-// "2 products, 5 literals", "1 sum, 1 literal", or "constant".
-QString CountText(const Minimise::Cover &cover)
-{
-    if (cover.constant)
-        return QStringLiteral("constant");
-    const qsizetype terms = static_cast<qsizetype>(cover.terms.size());
-    const QString counted = cover.form == Form::SumOfProducts ? Plural(terms, "product", "products")
-                                                              : Plural(terms, "sum", "sums");
-    return counted + QStringLiteral(", ") + Plural(cover.Literals(), "literal", "literals");
-}
-
 // Product I of the sum as a link named I in its group's colour, made to
 // read on BACKGROUND; the highlighted one bold on its group's fill.
 QString ProductHtml(const QString &text, int index, bool highlighted, const QColor &background)
@@ -91,24 +74,6 @@ QString ProductHtml(const QString &text, int index, bool highlighted, const QCol
         body = QStringLiteral("<b>") + body + QStringLiteral("</b>");
     }
     return QStringLiteral("<a href=\"%1\" style=\"%2\">%3</a>").arg(index).arg(style, body);
-}
-
-// The terms of TEXT as plain HTML; past ShownCharacters, the count of the
-// rest ends them.
-std::vector<TFormLabel::Term> PlainTerms(const std::string &text, bool sumOfProducts)
-{
-    std::vector<TFormLabel::Term> terms;
-    std::size_t shown = 0;
-    for (const QString &term : SplitTerms(Latin1(text), sumOfProducts)) {
-        if (shown > ShownCharacters) {
-            const QString rest = QStringLiteral(" ... (%1 characters)").arg(text.size());
-            terms.push_back({rest, rest.toHtmlEscaped()});
-            break;
-        }
-        shown += std::size_t(term.size());
-        terms.push_back({term, term.toHtmlEscaped()});
-    }
-    return terms;
 }
 
 // Asks for the size of what it shows, so that the window can be as large as
@@ -287,21 +252,7 @@ QWidget *TSimplifyBox::formsAndMap()
 void TSimplifyBox::fitToScreen()
 {
     Scroll->updateGeometry(); // its hint follows the forms
-    layout()->activate();
-    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QSize wanted = sizeHint().expandedTo(QSize(520, 0)).expandedTo(isVisible() ? size() : QSize());
-    if (!screen)
-        return resize(wanted);
-    const QRect available = screen->availableGeometry();
-    const QSize frame = frameGeometry().size() - geometry().size();
-    const QSize fits = wanted.boundedTo(available.size() - frame);
-    resize(fits);
-    QRect placed = frameGeometry();
-    placed.moveRight(std::min(placed.right(), available.right()));
-    placed.moveBottom(std::min(placed.bottom(), available.bottom()));
-    placed.moveLeft(std::max(placed.left(), available.left()));
-    placed.moveTop(std::max(placed.top(), available.top()));
-    move(placed.topLeft());
+    FitOnScreen(*this, QSize(520, 0));
 }
 
 int TSimplifyBox::ShowModal()
@@ -364,7 +315,7 @@ void TSimplifyBox::showFound(Form form, const Found &found)
     (form == Form::SumOfProducts ? sum_ : product_) = found;
     FormRow &row = form == Form::SumOfProducts ? Sum : Product;
     if (found.failure.empty()) {
-        row.Verdict->setText(found.cover.proven ? QStringLiteral("minimal") : QStringLiteral("small, not proven minimal"));
+        row.Verdict->setText(VerdictText(found.cover.proven));
         row.Count->setText(CountText(found.cover));
         row.copyBtn->setEnabled(true);
         row.putBtn->setEnabled(true);

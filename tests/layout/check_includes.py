@@ -31,6 +31,7 @@ LAYERS = [
     "gui/compare_window",
     "gui/simplify_window",
     "gui/argument_window",
+    "gui/design_window",
     "gui/main_window",
 ]
 PURE = [f for f in LAYERS if not f.startswith("gui/")]

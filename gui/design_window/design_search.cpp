@@ -1,0 +1,188 @@
+// The Design window's search: every change of the table stops the search
+// under way and starts again with the chosen output's sum of products, then
+// its product of sums, then (for the export) the sum of products of every
+// output together. The work touches only a copy of the design; what it
+// found is shown on the window's thread, and only while its job lives.
+#include "design_window.h"
+
+#include "design_map.h"
+#include "design_model.h"
+#include "simplify_window/form_label.h"
+#include "table_window/solver_job.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+
+#include <functional>
+#include <new>
+
+namespace {
+
+using Minimise::Form;
+
+QString Latin1(const std::string &text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// SEARCH on DESIGN, its failure put in words; Cancelled goes on.
+std::string Failure(const Minimise::Design &design, const std::function<void()> &search)
+{
+    if (const std::optional<std::string> fault = Minimise::Validate(design))
+        return *fault;
+    try {
+        search();
+    } catch (const std::bad_alloc &) {
+        return "Not enough memory to minimise the table.";
+    } catch (const Minimise::Cancelled &) {
+        throw; // no answer
+    } catch (const std::exception &error) {
+        return std::string("The table could not be minimised: ") + error.what();
+    }
+    return {};
+}
+
+} // namespace
+
+void TDesignBox::TableChanged()
+{
+    fillOutputs();
+    exportTableBtn->setEnabled(Model->VariableCount() > 0);
+    restart();
+}
+
+void TDesignBox::restart()
+{
+    job_.reset();
+    whole_.reset();
+    sum_ = {};
+    product_ = {};
+    for (FormRow *row : {&Sum, &Product}) {
+        row->Formula->SetMessage(QString());
+        row->Verdict->clear();
+        row->Count->clear();
+        row->copyBtn->setEnabled(false);
+        row->putBtn->setEnabled(false);
+    }
+    exportResultBtn->setEnabled(false);
+    showMap();
+    if (Model->VariableCount() == 0)
+        return ProgressLabel->setText(QStringLiteral("Type the variables to make a table."));
+    startSearch(Form::SumOfProducts);
+}
+
+// The chosen output's values, X where a row does not matter; no groups
+// until its sum is found.
+void TDesignBox::showMap()
+{
+    const int n = Model->VariableCount();
+    const bool drawn = !Model->Imported() && n >= 1 && n <= KarnaughMaxVariables;
+    Map->setVisible(drawn);
+    MapNote->setVisible(!drawn && n > 0);
+    MapNote->setText(QStringLiteral("A Karnaugh map is drawn for up to 6 variables."));
+    std::uint64_t values = 0, dontCares = 0;
+    if (drawn) {
+        const std::vector<Cell> &rows = Model->Table().outputs.at(ChosenOutput()).rows;
+        for (std::uint64_t m = 0; m < rows.size(); ++m) {
+            const std::uint64_t bit = std::uint64_t{1} << KarnaughMinterm(m, n);
+            values |= rows[m] == Cell::One ? bit : 0;
+            dontCares |= rows[m] == Cell::DontCare ? bit : 0;
+        }
+    }
+    Map->SetContent(drawn ? Model->Variables() : std::string(), values, dontCares);
+}
+
+void TDesignBox::startSearch(Form form)
+{
+    const QString what = form == Form::SumOfProducts ? QStringLiteral("Sum of products") : QStringLiteral("Product of sums");
+    ProgressLabel->setText(what + QStringLiteral(": looking for the minimum..."));
+    const Minimise::Design design = Model->DesignOf(ChosenOutput());
+    job_ = std::make_unique<SolverJob>(this, [this, design, form, what](const Solve::Limits &limits) -> SolverJob::Apply {
+        Minimise::Options options;
+        options.stop = limits.stop;
+        // Posted to the window, which drops what comes after its job.
+        options.progress = [this, what](const std::string &text) {
+            QMetaObject::invokeMethod(this, [this, text = what + QStringLiteral(": ") + Latin1(text)] { showProgress(text); },
+                                      Qt::QueuedConnection);
+        };
+        Found found;
+        found.failure = Failure(design, [&] {
+            found.design = Minimise::MinimalDesign(design, form, options);
+            found.cover = found.design.CoverOf(0);
+            found.text = Minimise::Text(found.cover, design.variables);
+        });
+        return [this, form, found = std::move(found)] { showFound(form, found); };
+    });
+}
+
+// With one output its sum is the minimum of them all; with several they
+// share products, and are minimised together.
+void TDesignBox::startWhole()
+{
+    if (Model->OutputCount() == 1) {
+        if (sum_.failure.empty())
+            whole_ = sum_.design;
+        return finish();
+    }
+    ProgressLabel->setText(QStringLiteral("Every output together: looking for the minimum..."));
+    const Minimise::Design design = Model->Design();
+    job_ = std::make_unique<SolverJob>(this, [this, design](const Solve::Limits &limits) -> SolverJob::Apply {
+        Minimise::Options options;
+        options.stop = limits.stop;
+        std::optional<Minimise::DesignCover> cover;
+        const std::string failure = Failure(design, [&] { cover = Minimise::MinimalDesign(design, Form::SumOfProducts, options); });
+        return [this, cover = std::move(cover), failure] {
+            whole_ = cover;
+            finish();
+            ProgressLabel->setText(Latin1(failure));
+        };
+    });
+}
+
+void TDesignBox::showProgress(const QString &text)
+{
+    if (job_ && job_->Running())
+        ProgressLabel->setText(text);
+}
+
+void TDesignBox::showFound(Form form, const Found &found)
+{
+    const bool sum = form == Form::SumOfProducts;
+    (sum ? sum_ : product_) = found;
+    FormRow &row = sum ? Sum : Product;
+    if (found.failure.empty()) {
+        row.Verdict->setText(VerdictText(found.cover.proven));
+        row.Count->setText(CountText(found.cover));
+        row.copyBtn->setEnabled(true);
+        row.putBtn->setEnabled(true);
+        row.Formula->SetTerms(PlainTerms(found.text, sum));
+    } else {
+        row.Formula->SetMessage(Latin1(found.failure));
+    }
+    if (!sum)
+        return startWhole();
+    if (found.failure.empty() && !found.cover.constant)
+        Map->SetGroups(found.cover.terms);
+    startSearch(Form::ProductOfSums);
+}
+
+void TDesignBox::finish()
+{
+    job_.reset();
+    ProgressLabel->clear();
+    exportResultBtn->setEnabled(whole_.has_value());
+}
+
+void TDesignBox::CopyClick(Form form)
+{
+    QGuiApplication::clipboard()->setText(Latin1((form == Form::SumOfProducts ? sum_ : product_).text));
+}
+
+void TDesignBox::PutClick(Form form)
+{
+    chosen_ = (form == Form::SumOfProducts ? sum_ : product_).text;
+    accept();
+}

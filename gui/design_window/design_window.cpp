@@ -1,0 +1,340 @@
+#include "design_window.h"
+
+#include "design_grid.h"
+#include "design_map.h"
+#include "design_model.h"
+#include "dialogs/dialogs.h"
+#include "simplify_window/form_label.h"
+#include "simplify_window/screen_fit.h"
+#include "table_window/solver_job.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QValidator>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int ButtonWidth = 75;
+constexpr int ButtonHeight = 25;
+
+QString Latin1(const std::string &text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QPushButton *Button(const QString &caption, const QString &name, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setMinimumSize(ButtonWidth, ButtonHeight);
+    return button;
+}
+
+QLabel *Label(const QString &name, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    return label;
+}
+
+// Variable characters without repeats; more than ten may stand while being
+// typed (a name may be taken out again) but make no table.
+class VariablesValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        const std::string text = input.toStdString();
+        if (!VariablesFault(text))
+            return Acceptable;
+        return VariablesFault(text.substr(0, std::min<std::size_t>(text.size(), TypedVariables))) ? Invalid : Intermediate;
+    }
+};
+
+// A name that a CSV or PLA file keeps as an output's: two to 32 letters,
+// digits or underscores.
+bool GoodOutputName(const QString &name)
+{
+    static const QRegularExpression good(QStringLiteral("^[A-Za-z0-9_]{2,32}$"));
+    return good.match(name).hasMatch();
+}
+
+} // namespace
+
+TDesignBox::TDesignBox(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Design from Table"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    Model = new DesignModel(this);
+    createTop();
+    createGrid();
+    createForms();
+    createBottom();
+    placeControls();
+    connect(Model, &DesignModel::Changed, this, &TDesignBox::TableChanged);
+    Model->SetVariables("abc");
+    VariablesEdit->setText(QStringLiteral("abc"));
+}
+
+TDesignBox::~TDesignBox() = default;
+
+void TDesignBox::createTop()
+{
+    VariablesEdit = new QLineEdit(this);
+    VariablesEdit->setObjectName(QStringLiteral("VariablesEdit"));
+    VariablesEdit->setAccessibleName(QStringLiteral("Variables"));
+    VariablesEdit->setValidator(new VariablesValidator(VariablesEdit));
+    VariablesEdit->setToolTip(QStringLiteral("The variables, one character each, the first the most significant bit"));
+    VariablesNote = Label(QStringLiteral("VariablesNote"), this);
+    connect(VariablesEdit, &QLineEdit::textEdited, this, &TDesignBox::VariablesEdited);
+    OutputChoice = new QComboBox(this);
+    OutputChoice->setObjectName(QStringLiteral("OutputChoice"));
+    OutputChoice->setAccessibleName(QStringLiteral("Output shown"));
+    connect(OutputChoice, &QComboBox::currentIndexChanged, this, &TDesignBox::restart);
+    addBtn = Button(QStringLiteral("A&dd Output"), QStringLiteral("addBtn"), this);
+    renameBtn = Button(QStringLiteral("Re&name..."), QStringLiteral("renameBtn"), this);
+    removeBtn = Button(QStringLiteral("Remo&ve"), QStringLiteral("removeBtn"), this);
+    renameBtn->setAccessibleName(QStringLiteral("Rename the output"));
+    removeBtn->setAccessibleName(QStringLiteral("Remove the output"));
+    connect(addBtn, &QPushButton::clicked, this, &TDesignBox::AddClick);
+    connect(renameBtn, &QPushButton::clicked, this, &TDesignBox::RenameClick);
+    connect(removeBtn, &QPushButton::clicked, this, &TDesignBox::RemoveClick);
+}
+
+void TDesignBox::createGrid()
+{
+    Grid = new TDesignGrid(Model, this);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->setAccessibleName(QStringLiteral("Truth table"));
+    Grid->setAccessibleDescription(QStringLiteral("One row per minterm: the first variable is the most significant bit"));
+    Grid->setMinimumSize(260, 240);
+    connect(Grid, &TDesignGrid::Note, this, &TDesignBox::showNote);
+    connect(Grid->selectionModel(), &QItemSelectionModel::currentChanged, this, &TDesignBox::CurrentCellChanged);
+    Map = new TDesignMap(this);
+    Map->setObjectName(QStringLiteral("Map"));
+    Map->setAccessibleName(QStringLiteral("Karnaugh map"));
+    connect(Map, &TDesignMap::CellEdited, this, &TDesignBox::MapCellEdited);
+    MapNote = Label(QStringLiteral("MapNote"), this);
+    MapNote->setWordWrap(true);
+}
+
+// FORM names it for a screen reader: "sum of products".
+TDesignBox::FormRow TDesignBox::MakeRow(const char *name, const QString &form)
+{
+    const QString prefix = QLatin1String(name);
+    FormRow row;
+    row.Formula = new TFormLabel(this);
+    row.Formula->setObjectName(prefix + QStringLiteral("Formula"));
+    row.Formula->setFont(QFont(QStringLiteral("Courier New"), 10));
+    row.Formula->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    row.Formula->setAccessibleName(form.left(1).toUpper() + form.mid(1));
+    row.Verdict = Label(prefix + QStringLiteral("Verdict"), this);
+    row.Count = Label(prefix + QStringLiteral("Count"), this);
+    row.copyBtn = Button(QString(), prefix.toLower() + QStringLiteral("CopyBtn"), this);
+    row.putBtn = Button(QString(), prefix.toLower() + QStringLiteral("PutBtn"), this);
+    row.copyBtn->setAccessibleName(QStringLiteral("Copy the ") + form);
+    row.putBtn->setAccessibleName(QStringLiteral("Put the %1 into the editor").arg(form));
+    return row;
+}
+
+void TDesignBox::createForms()
+{
+    Sum = MakeRow("Sum", QStringLiteral("sum of products"));
+    Product = MakeRow("Product", QStringLiteral("product of sums"));
+    Sum.copyBtn->setText(QStringLiteral("&Copy"));
+    Sum.putBtn->setText(QStringLiteral("&Put into the editor"));
+    Product.copyBtn->setText(QStringLiteral("Cop&y"));
+    Product.putBtn->setText(QStringLiteral("P&ut into the editor"));
+    connect(Sum.copyBtn, &QPushButton::clicked, this, [this] { CopyClick(Minimise::Form::SumOfProducts); });
+    connect(Sum.putBtn, &QPushButton::clicked, this, [this] { PutClick(Minimise::Form::SumOfProducts); });
+    connect(Product.copyBtn, &QPushButton::clicked, this, [this] { CopyClick(Minimise::Form::ProductOfSums); });
+    connect(Product.putBtn, &QPushButton::clicked, this, [this] { PutClick(Minimise::Form::ProductOfSums); });
+}
+
+void TDesignBox::createBottom()
+{
+    NoteLabel = Label(QStringLiteral("NoteLabel"), this);
+    NoteLabel->setWordWrap(true);
+    ProgressLabel = Label(QStringLiteral("ProgressLabel"), this);
+    ProgressLabel->setWordWrap(true);
+    importBtn = Button(QStringLiteral("&Import..."), QStringLiteral("importBtn"), this);
+    exportTableBtn = Button(QStringLiteral("&Export Table..."), QStringLiteral("exportTableBtn"), this);
+    exportResultBtn = Button(QStringLiteral("Export &Result..."), QStringLiteral("exportResultBtn"), this);
+    closeBtn = Button(QStringLiteral("C&lose"), QStringLiteral("closeBtn"), this);
+    importBtn->setAccessibleName(QStringLiteral("Import a table or a PLA file"));
+    exportTableBtn->setAccessibleName(QStringLiteral("Export the table as CSV or PLA"));
+    exportResultBtn->setAccessibleName(QStringLiteral("Export the minimum of every output as PLA"));
+    connect(importBtn, &QPushButton::clicked, this, &TDesignBox::ImportClick);
+    connect(exportTableBtn, &QPushButton::clicked, this, &TDesignBox::ExportTableClick);
+    connect(exportResultBtn, &QPushButton::clicked, this, &TDesignBox::ExportResultClick);
+    connect(closeBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+// The variables and outputs along the top; the grid beside the map; the
+// forms; the notes and the buttons along the bottom.
+void TDesignBox::placeControls()
+{
+    auto *column = new QVBoxLayout(this);
+    auto *top = new QGridLayout;
+    auto *variables = new QLabel(QStringLiteral("V&ariables:"), this);
+    variables->setBuddy(VariablesEdit);
+    top->addWidget(variables, 0, 0);
+    top->addWidget(VariablesEdit, 0, 1);
+    top->addWidget(VariablesNote, 0, 2, 1, 4);
+    auto *output = new QLabel(QStringLiteral("&Output:"), this);
+    output->setBuddy(OutputChoice);
+    top->addWidget(output, 1, 0);
+    top->addWidget(OutputChoice, 1, 1);
+    top->addWidget(addBtn, 1, 2);
+    top->addWidget(renameBtn, 1, 3);
+    top->addWidget(removeBtn, 1, 4);
+    top->setColumnStretch(5, 1);
+    column->addLayout(top);
+    column->addWidget(gridAndMap(), 1);
+    column->addWidget(forms());
+    column->addWidget(NoteLabel);
+    column->addWidget(ProgressLabel);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(importBtn);
+    buttons->addWidget(exportTableBtn);
+    buttons->addWidget(exportResultBtn);
+    buttons->addStretch();
+    buttons->addWidget(closeBtn);
+    column->addLayout(buttons);
+    FitOnScreen(*this, QSize(760, 600));
+}
+
+QWidget *TDesignBox::gridAndMap()
+{
+    auto *content = new QWidget(this);
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(Grid, 1);
+    auto *map = new QVBoxLayout;
+    map->addWidget(Map, 1);
+    map->addWidget(MapNote);
+    map->addStretch();
+    row->addLayout(map, 1);
+    return content;
+}
+
+QWidget *TDesignBox::forms()
+{
+    auto *content = new QWidget(this);
+    auto *grid = new QGridLayout(content);
+    grid->setContentsMargins(0, 0, 0, 0);
+    int line = 0;
+    for (const auto &[caption, row] : {std::pair{"Sum of products:", &Sum}, std::pair{"Product of sums:", &Product}}) {
+        grid->addWidget(new QLabel(QLatin1String(caption), content), line, 0, Qt::AlignTop);
+        grid->addWidget(row->Formula, line, 1);
+        grid->addWidget(row->copyBtn, line, 2, Qt::AlignTop);
+        grid->addWidget(row->putBtn, line, 3, Qt::AlignTop);
+        auto *verdict = new QHBoxLayout;
+        verdict->setSpacing(12);
+        verdict->addWidget(row->Verdict);
+        verdict->addWidget(row->Count);
+        verdict->addStretch();
+        grid->addLayout(verdict, line + 1, 1);
+        line += 2;
+    }
+    grid->setColumnStretch(1, 1);
+    return content;
+}
+
+int TDesignBox::ShowModal()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    return exec();
+}
+
+void TDesignBox::done(int result)
+{
+    job_.reset();
+    QDialog::done(result);
+}
+
+std::size_t TDesignBox::ChosenOutput() const
+{
+    return std::size_t(std::max(0, OutputChoice->currentIndex()));
+}
+
+// A table is made only of a whole list of variables; what is wrong with a
+// list being typed is said beside it.
+void TDesignBox::VariablesEdited(const QString &text)
+{
+    const std::optional<std::string> fault = VariablesFault(text.toStdString());
+    VariablesNote->setText(fault ? Latin1(*fault) : QString());
+    if (!fault)
+        Model->SetVariables(text.toStdString());
+}
+
+// The outputs' names, the chosen one kept where it still is.
+void TDesignBox::fillOutputs()
+{
+    const QSignalBlocker quiet(OutputChoice);
+    const int chosen = OutputChoice->currentIndex();
+    OutputChoice->clear();
+    for (const std::string &name : Model->OutputNames())
+        OutputChoice->addItem(Latin1(name));
+    OutputChoice->setCurrentIndex(std::clamp(chosen, 0, OutputChoice->count() - 1));
+    addBtn->setEnabled(!Model->Imported());
+    removeBtn->setEnabled(!Model->Imported() && Model->OutputCount() > 1);
+}
+
+void TDesignBox::AddClick()
+{
+    Model->AddOutput();
+    OutputChoice->setCurrentIndex(OutputChoice->count() - 1);
+}
+
+void TDesignBox::RenameClick()
+{
+    const std::optional<QString> name =
+        Dialogs::Current().AskText(this, QStringLiteral("Rename Output"), QStringLiteral("New name of ") + OutputChoice->currentText() + QLatin1Char(':'));
+    if (!name || *name == OutputChoice->currentText())
+        return;
+    const std::vector<std::string> names = Model->OutputNames();
+    if (!GoodOutputName(*name) || std::find(names.begin(), names.end(), name->toStdString()) != names.end()) {
+        Dialogs::Current().Message(this, Dialogs::Icon::Error, QStringLiteral("Error"),
+                                   QStringLiteral("An output's name is 2 to 32 letters, digits or underscores, and no other output's."));
+        return;
+    }
+    Model->RenameOutput(ChosenOutput(), name->toStdString());
+}
+
+void TDesignBox::RemoveClick()
+{
+    Model->RemoveOutput(ChosenOutput());
+}
+
+// Moving into an output's column shows that output.
+void TDesignBox::CurrentCellChanged(const QModelIndex &current)
+{
+    if (const std::optional<std::size_t> output = Model->OutputAt(current.column()))
+        OutputChoice->setCurrentIndex(int(*output));
+}
+
+void TDesignBox::MapCellEdited(quint64 minterm, QChar key)
+{
+    const std::size_t output = ChosenOutput();
+    if (key == QLatin1Char(' '))
+        Model->CycleCell(output, minterm);
+    else
+        Model->SetCell(output, minterm, static_cast<Cell>(key.toLatin1()));
+    Grid->setCurrentIndex(Model->index(int(minterm), Model->OutputColumn(output)));
+}
+
+void TDesignBox::showNote(const QString &text)
+{
+    NoteLabel->setText(text);
+}

@@ -1,0 +1,131 @@
+// The Design from Table window: a function given by its rows instead of a
+// formula. The user types the variables (up to ten) and names the outputs;
+// the grid lists every row in minterm order (the first variable the most
+// significant bit, minterm 0 every variable false) with a cell per output
+// that a click, Space or the keys 0, 1 and X set to 0, 1 or X (the row
+// does not matter), and takes a pasted column of values. For up to six
+// variables a Karnaugh map of the chosen output edits the same cells and
+// shows the groups of its minimal sum. That output's minimal sum of
+// products and product of sums follow every change: found on a worker
+// thread that a newer change stops, labelled and counted as in Simplify,
+// ready to be copied or put into the editor. A table in CSV or TSV or a
+// PLA file is imported (one of more than ten variables is shown as the rows
+// it lists and minimised as it stands); the table is exported as CSV or
+// PLA, the minimum of all outputs together as PLA. The window never
+// outgrows the screen.
+#pragma once
+
+#include "minimise/design.h"
+
+#include <QDialog>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class DesignModel;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class SolverJob;
+class TDesignGrid;
+class TDesignMap;
+class TFormLabel;
+
+class TDesignBox : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TDesignBox(QWidget *parent = nullptr);
+    ~TDesignBox() override;
+
+    // Centred on the screen; QDialog::Accepted when the user chose to put a
+    // formula into the editor.
+    int ShowModal();
+    // After Put into the editor: the formula chosen.
+    const std::string &ChosenFormula() const { return chosen_; }
+
+    // Stops a search that is still running.
+    void done(int result) override;
+
+    // The output whose forms and map are shown.
+    std::size_t ChosenOutput() const;
+
+    struct FormRow {
+        TFormLabel *Formula = nullptr;
+        QLabel *Verdict = nullptr;
+        QLabel *Count = nullptr;
+        QPushButton *copyBtn = nullptr;
+        QPushButton *putBtn = nullptr;
+    };
+    QLineEdit *VariablesEdit = nullptr;
+    QLabel *VariablesNote = nullptr;
+    QComboBox *OutputChoice = nullptr;
+    QPushButton *addBtn = nullptr;
+    QPushButton *renameBtn = nullptr;
+    QPushButton *removeBtn = nullptr;
+    DesignModel *Model = nullptr;
+    TDesignGrid *Grid = nullptr;
+    TDesignMap *Map = nullptr;
+    QLabel *MapNote = nullptr;
+    FormRow Sum;
+    FormRow Product;
+    QLabel *NoteLabel = nullptr;
+    QLabel *ProgressLabel = nullptr;
+    QPushButton *importBtn = nullptr;
+    QPushButton *exportTableBtn = nullptr;
+    QPushButton *exportResultBtn = nullptr;
+    QPushButton *closeBtn = nullptr;
+
+private:
+    // What the worker found for one form.
+    struct Found {
+        Minimise::DesignCover design; // of the chosen output alone
+        Minimise::Cover cover;
+        std::string text;
+        std::string failure; // set instead when there is no cover
+    };
+
+    // design_window.cpp: the controls, the variables and the outputs.
+    void createTop();
+    void createGrid();
+    void createForms();
+    void createBottom();
+    void placeControls();
+    QWidget *gridAndMap();
+    QWidget *forms();
+    FormRow MakeRow(const char *name, const QString &form);
+    void VariablesEdited(const QString &text);
+    void fillOutputs();
+    void AddClick();
+    void RenameClick();
+    void RemoveClick();
+    void CurrentCellChanged(const QModelIndex &current);
+    void MapCellEdited(quint64 minterm, QChar key);
+    void showNote(const QString &text);
+
+    // design_search.cpp: the minimum of the chosen output, and of them all.
+    void TableChanged();
+    void restart();
+    void showMap();
+    void startSearch(Minimise::Form form);
+    void startWhole();
+    void showProgress(const QString &text);
+    void showFound(Minimise::Form form, const Found &found);
+    void finish();
+    void CopyClick(Minimise::Form form);
+    void PutClick(Minimise::Form form);
+
+    // design_files.cpp: import and export.
+    void ImportClick();
+    void ExportTableClick();
+    void ExportResultClick();
+    bool writeFile(const QString &path, const std::string &text);
+
+    Found sum_;
+    Found product_;
+    std::optional<Minimise::DesignCover> whole_; // every output together, for export
+    std::string chosen_;
+    std::unique_ptr<SolverJob> job_;
+};
