@@ -152,16 +152,7 @@ void TDesignBox::showFound(Form form, const Found &found)
 {
     const bool sum = form == Form::SumOfProducts;
     (sum ? sum_ : product_) = found;
-    FormRow &row = sum ? Sum : Product;
-    if (found.failure.empty()) {
-        row.Verdict->setText(VerdictText(found.cover.proven));
-        row.Count->setText(CountText(found.cover));
-        row.copyBtn->setEnabled(true);
-        row.putBtn->setEnabled(true);
-        row.Formula->SetTerms(PlainTerms(found.text, sum));
-    } else {
-        row.Formula->SetMessage(Latin1(found.failure));
-    }
+    ShowFormRow(sum ? Sum : Product, found.cover, found.text, found.failure);
     if (!sum)
         return startWhole();
     if (found.failure.empty() && !found.cover.constant)

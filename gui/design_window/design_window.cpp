@@ -22,27 +22,9 @@
 
 namespace {
 
-constexpr int ButtonWidth = 75;
-constexpr int ButtonHeight = 25;
-
 QString Latin1(const std::string &text)
 {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QPushButton *Button(const QString &caption, const QString &name, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setMinimumSize(ButtonWidth, ButtonHeight);
-    return button;
-}
-
-QLabel *Label(const QString &name, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    return label;
 }
 
 // Variable characters without repeats; more than ten may stand while being
@@ -94,15 +76,15 @@ void TDesignBox::createTop()
     VariablesEdit->setAccessibleName(QStringLiteral("Variables"));
     VariablesEdit->setValidator(new VariablesValidator(VariablesEdit));
     VariablesEdit->setToolTip(QStringLiteral("The variables, one character each, the first the most significant bit"));
-    VariablesNote = Label(QStringLiteral("VariablesNote"), this);
+    VariablesNote = NamedLabel(QStringLiteral("VariablesNote"), this);
     connect(VariablesEdit, &QLineEdit::textEdited, this, &TDesignBox::VariablesEdited);
     OutputChoice = new QComboBox(this);
     OutputChoice->setObjectName(QStringLiteral("OutputChoice"));
     OutputChoice->setAccessibleName(QStringLiteral("Output shown"));
     connect(OutputChoice, &QComboBox::currentIndexChanged, this, &TDesignBox::restart);
-    addBtn = Button(QStringLiteral("A&dd Output"), QStringLiteral("addBtn"), this);
-    renameBtn = Button(QStringLiteral("Re&name..."), QStringLiteral("renameBtn"), this);
-    removeBtn = Button(QStringLiteral("Remo&ve"), QStringLiteral("removeBtn"), this);
+    addBtn = WindowButton(QStringLiteral("A&dd Output"), QStringLiteral("addBtn"), this);
+    renameBtn = WindowButton(QStringLiteral("Re&name..."), QStringLiteral("renameBtn"), this);
+    removeBtn = WindowButton(QStringLiteral("Remo&ve"), QStringLiteral("removeBtn"), this);
     renameBtn->setAccessibleName(QStringLiteral("Rename the output"));
     removeBtn->setAccessibleName(QStringLiteral("Remove the output"));
     connect(addBtn, &QPushButton::clicked, this, &TDesignBox::AddClick);
@@ -123,37 +105,15 @@ void TDesignBox::createGrid()
     Map->setObjectName(QStringLiteral("Map"));
     Map->setAccessibleName(QStringLiteral("Karnaugh map"));
     connect(Map, &TDesignMap::CellEdited, this, &TDesignBox::MapCellEdited);
-    MapNote = Label(QStringLiteral("MapNote"), this);
+    MapNote = NamedLabel(QStringLiteral("MapNote"), this);
     MapNote->setWordWrap(true);
-}
-
-// FORM names it for a screen reader: "sum of products".
-TDesignBox::FormRow TDesignBox::MakeRow(const char *name, const QString &form)
-{
-    const QString prefix = QLatin1String(name);
-    FormRow row;
-    row.Formula = new TFormLabel(this);
-    row.Formula->setObjectName(prefix + QStringLiteral("Formula"));
-    row.Formula->setFont(QFont(QStringLiteral("Courier New"), 10));
-    row.Formula->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    row.Formula->setAccessibleName(form.left(1).toUpper() + form.mid(1));
-    row.Verdict = Label(prefix + QStringLiteral("Verdict"), this);
-    row.Count = Label(prefix + QStringLiteral("Count"), this);
-    row.copyBtn = Button(QString(), prefix.toLower() + QStringLiteral("CopyBtn"), this);
-    row.putBtn = Button(QString(), prefix.toLower() + QStringLiteral("PutBtn"), this);
-    row.copyBtn->setAccessibleName(QStringLiteral("Copy the ") + form);
-    row.putBtn->setAccessibleName(QStringLiteral("Put the %1 into the editor").arg(form));
-    return row;
 }
 
 void TDesignBox::createForms()
 {
-    Sum = MakeRow("Sum", QStringLiteral("sum of products"));
-    Product = MakeRow("Product", QStringLiteral("product of sums"));
-    Sum.copyBtn->setText(QStringLiteral("&Copy"));
-    Sum.putBtn->setText(QStringLiteral("&Put into the editor"));
-    Product.copyBtn->setText(QStringLiteral("Cop&y"));
-    Product.putBtn->setText(QStringLiteral("P&ut into the editor"));
+    const FormRows rows = MakeFormRows(this);
+    Sum = rows.sum;
+    Product = rows.product;
     connect(Sum.copyBtn, &QPushButton::clicked, this, [this] { CopyClick(Minimise::Form::SumOfProducts); });
     connect(Sum.putBtn, &QPushButton::clicked, this, [this] { PutClick(Minimise::Form::SumOfProducts); });
     connect(Product.copyBtn, &QPushButton::clicked, this, [this] { CopyClick(Minimise::Form::ProductOfSums); });
@@ -162,14 +122,14 @@ void TDesignBox::createForms()
 
 void TDesignBox::createBottom()
 {
-    NoteLabel = Label(QStringLiteral("NoteLabel"), this);
+    NoteLabel = NamedLabel(QStringLiteral("NoteLabel"), this);
     NoteLabel->setWordWrap(true);
-    ProgressLabel = Label(QStringLiteral("ProgressLabel"), this);
+    ProgressLabel = NamedLabel(QStringLiteral("ProgressLabel"), this);
     ProgressLabel->setWordWrap(true);
-    importBtn = Button(QStringLiteral("&Import..."), QStringLiteral("importBtn"), this);
-    exportTableBtn = Button(QStringLiteral("&Export Table..."), QStringLiteral("exportTableBtn"), this);
-    exportResultBtn = Button(QStringLiteral("Export &Result..."), QStringLiteral("exportResultBtn"), this);
-    closeBtn = Button(QStringLiteral("C&lose"), QStringLiteral("closeBtn"), this);
+    importBtn = WindowButton(QStringLiteral("&Import..."), QStringLiteral("importBtn"), this);
+    exportTableBtn = WindowButton(QStringLiteral("&Export Table..."), QStringLiteral("exportTableBtn"), this);
+    exportResultBtn = WindowButton(QStringLiteral("Export &Result..."), QStringLiteral("exportResultBtn"), this);
+    closeBtn = WindowButton(QStringLiteral("C&lose"), QStringLiteral("closeBtn"), this);
     importBtn->setAccessibleName(QStringLiteral("Import a table or a PLA file"));
     exportTableBtn->setAccessibleName(QStringLiteral("Export the table as CSV or PLA"));
     exportResultBtn->setAccessibleName(QStringLiteral("Export the minimum of every output as PLA"));
@@ -232,20 +192,7 @@ QWidget *TDesignBox::forms()
     auto *content = new QWidget(this);
     auto *grid = new QGridLayout(content);
     grid->setContentsMargins(0, 0, 0, 0);
-    int line = 0;
-    for (const auto &[caption, row] : {std::pair{"Sum of products:", &Sum}, std::pair{"Product of sums:", &Product}}) {
-        grid->addWidget(new QLabel(QLatin1String(caption), content), line, 0, Qt::AlignTop);
-        grid->addWidget(row->Formula, line, 1);
-        grid->addWidget(row->copyBtn, line, 2, Qt::AlignTop);
-        grid->addWidget(row->putBtn, line, 3, Qt::AlignTop);
-        auto *verdict = new QHBoxLayout;
-        verdict->setSpacing(12);
-        verdict->addWidget(row->Verdict);
-        verdict->addWidget(row->Count);
-        verdict->addStretch();
-        grid->addLayout(verdict, line + 1, 1);
-        line += 2;
-    }
+    PlaceFormRows(*grid, 0, {Sum, Product});
     grid->setColumnStretch(1, 1);
     return content;
 }

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "minimise/design.h"
+#include "simplify_window/form_row.h"
 
 #include <QDialog>
 
@@ -31,7 +32,6 @@ class QPushButton;
 class SolverJob;
 class TDesignGrid;
 class TDesignMap;
-class TFormLabel;
 
 class TDesignBox : public QDialog {
     Q_OBJECT
@@ -52,13 +52,6 @@ public:
     // The output whose forms and map are shown.
     std::size_t ChosenOutput() const;
 
-    struct FormRow {
-        TFormLabel *Formula = nullptr;
-        QLabel *Verdict = nullptr;
-        QLabel *Count = nullptr;
-        QPushButton *copyBtn = nullptr;
-        QPushButton *putBtn = nullptr;
-    };
     QLineEdit *VariablesEdit = nullptr;
     QLabel *VariablesNote = nullptr;
     QComboBox *OutputChoice = nullptr;
@@ -95,7 +88,6 @@ private:
     void placeControls();
     QWidget *gridAndMap();
     QWidget *forms();
-    FormRow MakeRow(const char *name, const QString &form);
     void VariablesEdited(const QString &text);
     void fillOutputs();
     void AddClick();

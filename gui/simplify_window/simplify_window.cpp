@@ -29,9 +29,6 @@ namespace {
 
 using Minimise::Form;
 
-constexpr int ButtonWidth = 75;
-constexpr int ButtonHeight = 25;
-
 const char *const TooManyForMap = "A Karnaugh map is drawn for up to 6 variables.";
 const char *const PngFilter = "PNG Images (*.png)|*.png|All Files (*.*)|*.*";
 const char *const SvgFilter = "SVG Drawings (*.svg)|*.svg|All Files (*.*)|*.*";
@@ -39,26 +36,6 @@ const char *const SvgFilter = "SVG Drawings (*.svg)|*.svg|All Files (*.*)|*.*";
 QString Latin1(const std::string &text)
 {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QPushButton *Button(const QString &caption, const QString &name, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setMinimumSize(ButtonWidth, ButtonHeight);
-    return button;
-}
-
-QLabel *Label(const QString &name, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    return label;
-}
-
-QFont FormulaFont()
-{
-    return QFont(QStringLiteral("Courier New"), 10);
 }
 
 // Product I of the sum as a link named I in its group's colour, made to
@@ -112,42 +89,18 @@ TSimplifyBox::TSimplifyBox(std::shared_ptr<const TableEngine> Table, std::string
 
 TSimplifyBox::~TSimplifyBox() = default;
 
-// FORM names it for a screen reader: "sum of products".
-TSimplifyBox::FormRow TSimplifyBox::MakeRow(const char *name, const QString &form)
-{
-    const QString prefix = QLatin1String(name);
-    FormRow row;
-    row.Formula = new TFormLabel(this);
-    row.Formula->setObjectName(prefix + QStringLiteral("Formula"));
-    row.Formula->setFont(FormulaFont());
-    row.Formula->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
-    row.Formula->setAccessibleName(form.left(1).toUpper() + form.mid(1));
-    row.Verdict = Label(prefix + QStringLiteral("Verdict"), this);
-    row.Count = Label(prefix + QStringLiteral("Count"), this);
-    row.copyBtn = Button(QString(), prefix.toLower() + QStringLiteral("CopyBtn"), this);
-    row.putBtn = Button(QString(), prefix.toLower() + QStringLiteral("PutBtn"), this);
-    row.copyBtn->setAccessibleName(QStringLiteral("Copy the ") + form);
-    row.putBtn->setAccessibleName(QStringLiteral("Put the %1 into the editor").arg(form));
-    row.copyBtn->setEnabled(false);
-    row.putBtn->setEnabled(false);
-    return row;
-}
-
 // Each button's access key differs from every other in the window.
 void TSimplifyBox::createForms()
 {
-    Sum = MakeRow("Sum", QStringLiteral("sum of products"));
-    Product = MakeRow("Product", QStringLiteral("product of sums"));
-    Sum.copyBtn->setText(QStringLiteral("&Copy"));
-    Sum.putBtn->setText(QStringLiteral("&Put into the editor"));
-    Product.copyBtn->setText(QStringLiteral("Cop&y"));
-    Product.putBtn->setText(QStringLiteral("P&ut into the editor"));
+    const FormRows rows = MakeFormRows(this);
+    Sum = rows.sum;
+    Product = rows.product;
     connect(Sum.copyBtn, &QPushButton::clicked, this, [this] { CopyClick(Form::SumOfProducts); });
     connect(Sum.putBtn, &QPushButton::clicked, this, [this] { PutClick(Form::SumOfProducts); });
     connect(Product.copyBtn, &QPushButton::clicked, this, [this] { CopyClick(Form::ProductOfSums); });
     connect(Product.putBtn, &QPushButton::clicked, this, [this] { PutClick(Form::ProductOfSums); });
     connect(Sum.Formula, &QLabel::linkHovered, this, &TSimplifyBox::ProductHovered);
-    IgnoredLabel = Label(QStringLiteral("IgnoredLabel"), this);
+    IgnoredLabel = NamedLabel(QStringLiteral("IgnoredLabel"), this);
     IgnoredLabel->setWordWrap(true);
     IgnoredLabel->setTextFormat(Qt::PlainText);
     IgnoredLabel->setText(Dialogs::DisplayText(Latin1(ignoredNote_)));
@@ -156,9 +109,9 @@ void TSimplifyBox::createForms()
 
 void TSimplifyBox::createProgress()
 {
-    ProgressLabel = Label(QStringLiteral("ProgressLabel"), this);
+    ProgressLabel = NamedLabel(QStringLiteral("ProgressLabel"), this);
     ProgressLabel->setWordWrap(true);
-    cancelBtn = Button(QStringLiteral("C&ancel"), QStringLiteral("cancelBtn"), this);
+    cancelBtn = WindowButton(QStringLiteral("C&ancel"), QStringLiteral("cancelBtn"), this);
     connect(cancelBtn, &QPushButton::clicked, this, &TSimplifyBox::CancelBtnClick);
 }
 
@@ -168,7 +121,7 @@ void TSimplifyBox::createMap()
     Map = new TKarnaughMap(this);
     Map->setObjectName(QStringLiteral("Map"));
     Map->setAccessibleName(QStringLiteral("Karnaugh map"));
-    MapNote = Label(QStringLiteral("MapNote"), this);
+    MapNote = NamedLabel(QStringLiteral("MapNote"), this);
     connect(Map, &TKarnaughMap::GroupHovered, this, &TSimplifyBox::GroupHovered);
     if (table_->VariableCount() > KarnaughMaxVariables) {
         Map->hide();
@@ -183,9 +136,9 @@ void TSimplifyBox::createMap()
 
 void TSimplifyBox::createButtons()
 {
-    pngBtn = Button(QStringLiteral("Save as P&NG..."), QStringLiteral("pngBtn"), this);
-    svgBtn = Button(QStringLiteral("Save as S&VG..."), QStringLiteral("svgBtn"), this);
-    closeBtn = Button(QStringLiteral("C&lose"), QStringLiteral("closeBtn"), this);
+    pngBtn = WindowButton(QStringLiteral("Save as P&NG..."), QStringLiteral("pngBtn"), this);
+    svgBtn = WindowButton(QStringLiteral("Save as S&VG..."), QStringLiteral("svgBtn"), this);
+    closeBtn = WindowButton(QStringLiteral("C&lose"), QStringLiteral("closeBtn"), this);
     pngBtn->setAccessibleName(QStringLiteral("Save the Karnaugh map as PNG"));
     svgBtn->setAccessibleName(QStringLiteral("Save the Karnaugh map as SVG"));
     pngBtn->setEnabled(!Map->isHidden());
@@ -226,20 +179,7 @@ QWidget *TSimplifyBox::formsAndMap()
     auto *content = new QWidget;
     auto *grid = new QGridLayout(content);
     grid->setContentsMargins(0, 0, 0, 0);
-    int line = 0;
-    for (const auto &[caption, row] : {std::pair{"Sum of products:", &Sum}, std::pair{"Product of sums:", &Product}}) {
-        grid->addWidget(new QLabel(QLatin1String(caption), content), line, 0, Qt::AlignTop);
-        grid->addWidget(row->Formula, line, 1);
-        grid->addWidget(row->copyBtn, line, 2, Qt::AlignTop);
-        grid->addWidget(row->putBtn, line, 3, Qt::AlignTop);
-        auto *verdict = new QHBoxLayout;
-        verdict->setSpacing(12);
-        verdict->addWidget(row->Verdict);
-        verdict->addWidget(row->Count);
-        verdict->addStretch();
-        grid->addLayout(verdict, line + 1, 1);
-        line += 2;
-    }
+    const int line = PlaceFormRows(*grid, 0, {Sum, Product});
     grid->addWidget(Map, line, 0, 1, 4);
     grid->addWidget(MapNote, line + 1, 0, 1, 4);
     grid->setColumnStretch(1, 1);
@@ -313,15 +253,8 @@ void TSimplifyBox::showProgress(const QString &text)
 void TSimplifyBox::showFound(Form form, const Found &found)
 {
     (form == Form::SumOfProducts ? sum_ : product_) = found;
-    FormRow &row = form == Form::SumOfProducts ? Sum : Product;
-    if (found.failure.empty()) {
-        row.Verdict->setText(VerdictText(found.cover.proven));
-        row.Count->setText(CountText(found.cover));
-        row.copyBtn->setEnabled(true);
-        row.putBtn->setEnabled(true);
-    }
+    ShowFormRow(form == Form::SumOfProducts ? Sum : Product, found.cover, found.text, found.failure);
     if (form == Form::ProductOfSums) {
-        showForm(row, found, false);
         fitToScreen();
         return finish(QString());
     }
@@ -331,20 +264,12 @@ void TSimplifyBox::showFound(Form form, const Found &found)
     startSearch(Form::ProductOfSums);
 }
 
-void TSimplifyBox::showForm(FormRow &row, const Found &found, bool sumOfProducts)
-{
-    if (!found.failure.empty())
-        row.Formula->SetMessage(Latin1(found.failure));
-    else
-        row.Formula->SetTerms(PlainTerms(found.text, sumOfProducts));
-}
-
 // With a map, each product is a link that marks its group; the highlighted
-// one stands out.
+// one stands out. (Without, the sum stays as ShowFormRow shows it.)
 void TSimplifyBox::showSumFormula()
 {
     if (Map->isHidden() || sum_.termTexts.empty())
-        return showForm(Sum, sum_, true);
+        return;
     const QColor background = Sum.Formula->palette().color(Sum.Formula->backgroundRole());
     std::vector<TFormLabel::Term> terms;
     for (std::size_t i = 0; i < sum_.termTexts.size(); ++i) {

@@ -10,6 +10,7 @@
 // scroll inside it, the buttons stay whole below and beside them.
 #pragma once
 
+#include "form_row.h"
 #include "minimise/minimise.h"
 
 #include <QDialog>
@@ -47,13 +48,6 @@ public:
 
     // One row per form: the formula, whether it is proven minimal, its size
     // and its two buttons.
-    struct FormRow {
-        TFormLabel *Formula = nullptr;
-        QLabel *Verdict = nullptr;
-        QLabel *Count = nullptr;
-        QPushButton *copyBtn = nullptr;
-        QPushButton *putBtn = nullptr;
-    };
     FormRow Sum;
     FormRow Product;
     QLabel *IgnoredLabel = nullptr;
@@ -84,11 +78,9 @@ private:
     void fitToScreen();
     void startSearch(Minimise::Form form);
 
-    FormRow MakeRow(const char *name, const QString &form);
     void showFound(Minimise::Form form, const Found &found);
     void showProgress(const QString &text);
     void showSumFormula();
-    void showForm(FormRow &row, const Found &found, bool sumOfProducts);
     void finish(const QString &progress);
 
     void CancelBtnClick();

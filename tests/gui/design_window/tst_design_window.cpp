@@ -313,7 +313,7 @@ void TestDesignWindow::latestChangeWins()
         box->Model->SetCell(0, m, (m / 3) % 2 ? Cell::One : Cell::DontCare);
     box->Model->SetCell(0, 255, Cell::Zero);
     QTRY_VERIFY_WITH_TIMEOUT(Finished(*box), 60000);
-    for (const TDesignBox::FormRow *row : {&box->Sum, &box->Product})
+    for (const FormRow *row : {&box->Sum, &box->Product})
         QVERIFY(Meets(row->Formula->PlainText(), *box));
 }
 
@@ -537,6 +537,11 @@ void TestDesignWindow::keysNamesAndScreen()
                             box->importBtn, box->exportTableBtn, box->closeBtn};
     for (QWidget *widget : wanted)
         QVERIFY2(reached.contains(widget), qPrintable(widget->objectName()));
+    QStringList keys;
+    for (const QPushButton *button : box->findChildren<QPushButton *>())
+        keys << QKeySequence::mnemonic(button->text()).toString();
+    QVERIFY(!keys.contains(QString()));
+    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
     QCOMPARE(QAccessible::queryAccessibleInterface(box->Grid)->text(QAccessible::Name), QStringLiteral("Truth table"));
     QCOMPARE(QAccessible::queryAccessibleInterface(box->Map)->text(QAccessible::Name), QStringLiteral("Karnaugh map"));
     QVERIFY(box->screen()->availableGeometry().contains(box->frameGeometry()));
