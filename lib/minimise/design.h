@@ -43,10 +43,13 @@ struct Design {
     std::vector<OutputSpec> outputs;
 };
 
-// The first fault of a design, in words for a message ("row 5 is both one
-// and don't care in output Y"), or nothing. Checks the variable count (at
-// most 62), that every cube lies within the variables, that no row is both
-// one and zero or one and don't-care. Works on cubes: does not build tables.
+// The first fault of a design, in words for a message ("minterm 5 is both a
+// one and a don't care in output Y", the output named when there are
+// several), or nothing. Checks the variables (at most 62, characters of the
+// alphabet's variables, none repeated), that there is an output, that every
+// cube lies within the variables, that no row is both one and zero or one
+// and don't-care. A row both zero and don't-care is a zero. Works on cubes:
+// does not build tables.
 std::optional<std::string> Validate(const Design &design);
 
 // The minimum of a design: one list of distinct terms shared by the outputs,
@@ -72,9 +75,15 @@ struct DesignCover {
 // Requires Validate(design) to be empty. Minimises every output together
 // (one output: its own minimum, as Minimal). Exact within options.work steps,
 // then heuristic; the same input gives the same answer on every machine.
-// Every output's result is checked against its ones and zeros through the
-// solver layer before it is returned (std::logic_error if one fails).
-// Raises Cancelled.
+// Up to TableVariables variables the outputs' tables are walked (several
+// outputs are minimised together up to 16 variables, each alone and the
+// products pooled beyond); past them, cubes (never proven, except when every
+// listed one is a row that no larger product can hold). Every output's
+// result is checked against its ones and zeros before it is returned, by its
+// table read by the evaluator or through the solver layer (std::logic_error
+// if one fails). Raises Cancelled; TooLarge when, past the table, the
+// complement of the zeros and don't-cares (the rows to cover when the rest is
+// one) outgrows a million cubes.
 DesignCover MinimalDesign(const Design &design, Form form, const Options &options = {});
 
 } // namespace Minimise

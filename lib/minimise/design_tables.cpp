@@ -237,6 +237,51 @@ Shared Alone(const std::vector<Rows> &outputs, const std::vector<std::size_t> &l
     return Merge(covers, std::vector<std::optional<bool>>(outputs.size()));
 }
 
+// The products of SHARED pooled: each product goes from the whole design
+// (those fitting fewest outputs and of most literals first) while the other
+// products that fit them still hold the ones of every output it fits; each
+// output then uses every product left that fits it. Skipped when the counts
+// per row would be too large.
+void Pool(Shared &shared, const std::vector<Rows> &outputs, const std::vector<std::size_t> &live, int n, Budget &budget)
+{
+    const std::size_t count = shared.terms.size();
+    if (live.size() * (std::size_t{1} << n) > MaxSharedRows * 32) return;
+    std::vector<std::vector<std::size_t>> fits(count);
+    std::vector<std::vector<std::uint32_t>> held(live.size(), std::vector<std::uint32_t>(std::size_t{1} << n));
+    for (std::size_t t = 0; t < count; ++t) {
+        const Term &term = shared.terms[t];
+        for (std::size_t k = 0; k < live.size(); ++k) {
+            budget.Expired(InsideSteps(term, n) + RowSteps(term, n));
+            if (!Inside(term, outputs[live[k]].upper)) continue;
+            fits[t].push_back(k);
+            EachRow(RowsOf(term, n), n, [&](std::uint64_t row) { ++held[k][row]; });
+        }
+    }
+    std::vector<std::size_t> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return fits[a].size() != fits[b].size() ? fits[a].size() < fits[b].size()
+                                                : shared.terms[a].Literals() > shared.terms[b].Literals();
+    });
+    std::vector<bool> gone(count);
+    for (std::size_t t : order) {
+        if (budget.Spent()) break;
+        const RowCube cube = RowsOf(shared.terms[t], n);
+        bool needed = false;
+        for (std::size_t k : fits[t]) {
+            budget.Expired(RowSteps(shared.terms[t], n));
+            EachRow(cube, n, [&](std::uint64_t row) { needed = needed || (outputs[live[k]].ones.Test(row) && held[k][row] < 2); });
+        }
+        if (needed) continue;
+        gone[t] = true;
+        for (std::size_t k : fits[t]) EachRow(cube, n, [&](std::uint64_t row) { --held[k][row]; });
+    }
+    for (std::size_t o : live) shared.uses[o].clear();
+    for (std::size_t t = 0; t < count; ++t)
+        if (!gone[t])
+            for (std::size_t k : fits[t]) shared.uses[live[k]].push_back(static_cast<int>(t));
+}
+
 // Each output uses a product only where it needs it: the products whose
 // ones others of its products hold go, the most literals first.
 void DropNeedless(Shared &shared, const std::vector<Rows> &outputs, int n)
@@ -276,6 +321,25 @@ void DropNeedless(Shared &shared, const std::vector<Rows> &outputs, int n)
     for (std::vector<int> &uses : shared.uses)
         for (int &u : uses) u = index[static_cast<std::size_t>(u)];
     shared.terms = std::move(terms);
+}
+
+// Without a proof: each output's own cover, merged, and the best cover of
+// the exact method (TOGETHER, if any) pooled, made irredundant over the
+// design; the cheapest of the three.
+Shared Pooled(const std::vector<Rows> &outputs, const std::vector<std::size_t> &live, int n, const std::optional<Shared> &together,
+              Budget &exact, Budget &heuristic)
+{
+    std::vector<Shared> candidates{Alone(outputs, live, exact, heuristic)};
+    if (together) candidates.push_back(*together);
+    std::vector<std::vector<Term>> products{candidates[0].terms};
+    if (together) products.push_back(together->terms);
+    Shared pool = Merge(products, {});
+    pool.uses.assign(outputs.size(), {});
+    Pool(pool, outputs, live, n, heuristic);
+    candidates.push_back(std::move(pool));
+    for (Shared &candidate : candidates) DropNeedless(candidate, outputs, n);
+    return *std::min_element(candidates.begin(), candidates.end(),
+                             [](const Shared &a, const Shared &b) { return Cost(a) < Cost(b); });
 }
 
 } // namespace
@@ -340,11 +404,10 @@ Shared TableDesign(const std::vector<Rows> &outputs, int n, Budget &exact, Budge
         }
         if (together && together->proven) {
             shared = std::move(*together);
+            DropNeedless(shared, outputs, n);
         } else {
-            shared = Alone(outputs, live, exact, heuristic);
-            if (together && Cost(*together) < Cost(shared)) shared = std::move(*together);
+            shared = Pooled(outputs, live, n, together, exact, heuristic);
         }
-        DropNeedless(shared, outputs, n);
     } else {
         shared.uses.resize(outputs.size());
         shared.proven = true;

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
-#include <random>
+#include <chrono>
+#include <iostream>
 #include <ostream>
+#include <random>
 #include <set>
 
 namespace {
@@ -189,7 +191,7 @@ TEST(Design, RandomDesignsMeetTheirRows)
     std::mt19937_64 rng(seed);
     int designs = 0;
     for (int n = 1; n <= 12; ++n) {
-        const int count = n <= 6 ? 150 : n <= 9 ? 30 : 6;
+        const int count = n <= 6 ? 170 : n <= 8 ? 30 : n == 9 ? 10 : 4;
         for (int k = 0; k < count; ++k, ++designs) {
             const std::size_t outputs = 1 + rng() % 3;
             std::vector<std::vector<Value>> values;
@@ -359,6 +361,21 @@ TEST(Design, SparseFunctionsOfManyVariables)
     }
 }
 
+// With no variables there is one row: every output is a constant.
+TEST(Design, NoVariablesAtAll)
+{
+    const OutputSpec yes{"", {Term{}}, {}, {}, Rest::Zero}, no{"", {}, {Term{}}, {}, Rest::One}, either{"", {}, {}, {Term{}}, Rest::Zero};
+    const Design design{"", {yes, no, either}};
+    ASSERT_EQ(Minimise::Validate(design), std::nullopt);
+    for (Form form : {Form::SumOfProducts, Form::ProductOfSums}) {
+        const DesignCover cover = Minimise::MinimalDesign(design, form);
+        EXPECT_EQ(Minimise::Text(cover.CoverOf(0), ""), "!!");
+        EXPECT_EQ(Minimise::Text(cover.CoverOf(1), ""), "!");
+        EXPECT_TRUE(cover.outputs[2].constant.has_value());
+        EXPECT_TRUE(cover.terms.empty() && cover.proven);
+    }
+}
+
 TEST(Design, ValidateNamesTheFirstFault)
 {
     auto minterms = [](std::initializer_list<std::uint64_t> list, int n) {
@@ -398,6 +415,30 @@ TEST(Design, StopRaisesCancelled)
     options.stop = &stopped;
     const Design design = DesignOf({Listed(3, {1, 3, 7}, {})}, 3, Rest::Zero);
     EXPECT_THROW(Minimise::MinimalDesign(design, Form::SumOfProducts, options), Minimise::Cancelled);
+}
+
+// How far the exact method reaches with the default budget: for random
+// designs (each row one or zero, one in eight don't care) of so many inputs
+// and outputs, how many are proven minimal, and the longest run. Run by hand
+// in a release build: --gtest_also_run_disabled_tests --gtest_filter=*Reach*
+TEST(Design, DISABLED_ReachOfTheExactMethod)
+{
+    std::mt19937_64 rng(1);
+    constexpr int Samples = 3;
+    std::cout << "inputs outputs proven longest(s)\n";
+    for (int n = 4; n <= 12; ++n)
+        for (std::size_t outputs : {1, 2, 3, 4, 6, 8}) {
+            int proven = 0;
+            double longest = 0;
+            for (int k = 0; k < Samples; ++k) {
+                std::vector<std::vector<Value>> values;
+                for (std::size_t o = 0; o < outputs; ++o) values.push_back(RandomValues(n, rng, 1));
+                const auto start = std::chrono::steady_clock::now();
+                proven += Minimise::MinimalDesign(DesignOf(values, n, Rest::Zero), Form::SumOfProducts).proven;
+                longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            }
+            std::cout << n << " " << outputs << " " << proven << "/" << Samples << " " << longest << std::endl;
+        }
 }
 
 } // namespace
