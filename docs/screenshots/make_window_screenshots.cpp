@@ -1,10 +1,14 @@
-// Makes the README's pictures of the Simplify and Compare With windows under
+// Makes the README's pictures of the Simplify, Compare With and Design from
+// Table windows under
 // a dark palette, as a 1,600 x 1,000 screen at scale 2 shows them. Run on
 // Qt's offscreen platform with that screen:
 //   QT_QPA_PLATFORM=offscreen:configfile=SCREEN.json QT_SCALE_FACTOR=2
 //   make_window_screenshots DOCS_FOLDER
-// It writes simplify_window_dark.png and compare_window_dark.png there.
+// It writes simplify_window_dark.png, compare_window_dark.png and
+// design_window_dark.png there.
 #include "compare_window/compare_dialog.h"
+#include "design_window/design_model.h"
+#include "design_window/design_window.h"
 #include "formula/alphabet.h"
 #include "formula/reading.h"
 #include "simplify_window/simplify_window.h"
@@ -13,6 +17,7 @@
 #include "pictures.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,5 +59,20 @@ int main(int argc, char *argv[])
     compare.compareBtn->click();
     WaitFor([&] { return compare.specificBtn->isEnabled(); });
     ok = Save(&compare, docs.filePath(QStringLiteral("compare_window_dark.png"))) && ok;
+
+    // Four variables: a sum with a don't care, and a second output.
+    TDesignBox design;
+    design.show();
+    design.VariablesEdit->setText(QStringLiteral("abcd"));
+    design.Model->SetVariables("abcd");
+    design.Model->AddOutput();
+    const QString values = QStringLiteral("1X0110011100X011");
+    for (int m = 0; m < values.size(); ++m) {
+        design.Model->SetCell(0, std::uint64_t(m), static_cast<Cell>(values[m].toLatin1()));
+        design.Model->SetCell(1, std::uint64_t(m), m % 3 == 0 ? Cell::One : Cell::Zero);
+    }
+    design.OutputChoice->setCurrentIndex(0);
+    WaitFor([&] { return design.exportResultBtn->isEnabled(); });
+    ok = Save(&design, docs.filePath(QStringLiteral("design_window_dark.png"))) && ok;
     return ok ? 0 : 1;
 }

@@ -17,7 +17,10 @@ TDesignGrid::TDesignGrid(DesignModel *model, QWidget *parent) : QTableView(paren
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(false); // Tab goes on to the window's other controls
     verticalHeader()->hide();
+    // Fitted to the header and a few rows, not to every row at each change:
+    // the rows' widths are alike, and the header's word is the widest.
     horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    horizontalHeader()->setResizeContentsPrecision(32);
     connect(this, &QAbstractItemView::clicked, this, &TDesignGrid::CellClicked);
 }
 

@@ -2,7 +2,9 @@
 // under way and starts again with the chosen output's sum of products, then
 // its product of sums, then (for the export) the sum of products of every
 // output together. The work touches only a copy of the design; what it
-// found is shown on the window's thread, and only while its job lives.
+// found is shown on the window's thread, and only while it is the latest
+// search. A change never waits for the search it stops: that one is joined
+// later, once it has seen its stop flag and ended.
 #include "design_window.h"
 
 #include "design_map.h"
@@ -56,7 +58,7 @@ void TDesignBox::TableChanged()
 
 void TDesignBox::restart()
 {
-    job_.reset();
+    retire();
     whole_.reset();
     sum_ = {};
     product_ = {};
@@ -95,19 +97,50 @@ void TDesignBox::showMap()
     Map->SetContent(drawn ? Model->Variables() : std::string(), values, dontCares);
 }
 
+// WORK on a worker thread, told WHAT it does; its progress and its answer
+// are applied on the window's thread while it is the latest search.
+void TDesignBox::launch(const QString &what, Work work)
+{
+    ProgressLabel->setText(what + QStringLiteral(": looking for the minimum..."));
+    const std::uint64_t generation = ++generation_;
+    stop_ = std::make_shared<std::atomic<bool>>(false);
+    job_ = std::make_unique<SolverJob>(this, [this, what, work = std::move(work), stop = stop_, generation](const Solve::Limits &) {
+        Minimise::Options options;
+        options.stop = stop.get();
+        options.progress = [this, what, generation](const std::string &text) {
+            QMetaObject::invokeMethod(this, [this, generation, text = what + QStringLiteral(": ") + Latin1(text)] {
+                if (generation == generation_) ProgressLabel->setText(text);
+            }, Qt::QueuedConnection);
+        };
+        return SolverJob::Apply([this, generation, apply = work(options)] {
+            if (generation == generation_) apply();
+        });
+    });
+}
+
+// Tells the search under way to stop, without waiting for it; joins those
+// told before that have ended.
+void TDesignBox::retire()
+{
+    ++generation_;
+    if (stop_)
+        stop_->store(true);
+    if (job_)
+        stopping_.push_back(std::move(job_));
+    std::erase_if(stopping_, [](const std::unique_ptr<SolverJob> &job) { return !job->Running(); });
+}
+
+void TDesignBox::stopAll()
+{
+    retire();
+    stopping_.clear();
+}
+
 void TDesignBox::startSearch(Form form)
 {
     const QString what = form == Form::SumOfProducts ? QStringLiteral("Sum of products") : QStringLiteral("Product of sums");
-    ProgressLabel->setText(what + QStringLiteral(": looking for the minimum..."));
     const Minimise::Design design = Model->DesignOf(ChosenOutput());
-    job_ = std::make_unique<SolverJob>(this, [this, design, form, what](const Solve::Limits &limits) -> SolverJob::Apply {
-        Minimise::Options options;
-        options.stop = limits.stop;
-        // Posted to the window, which drops what comes after its job.
-        options.progress = [this, what](const std::string &text) {
-            QMetaObject::invokeMethod(this, [this, text = what + QStringLiteral(": ") + Latin1(text)] { showProgress(text); },
-                                      Qt::QueuedConnection);
-        };
+    launch(what, [this, design, form](const Minimise::Options &options) -> std::function<void()> {
         Found found;
         found.failure = Failure(design, [&] {
             found.design = Minimise::MinimalDesign(design, form, options);
@@ -127,11 +160,8 @@ void TDesignBox::startWhole()
             whole_ = sum_.design;
         return finish();
     }
-    ProgressLabel->setText(QStringLiteral("Every output together: looking for the minimum..."));
     const Minimise::Design design = Model->Design();
-    job_ = std::make_unique<SolverJob>(this, [this, design](const Solve::Limits &limits) -> SolverJob::Apply {
-        Minimise::Options options;
-        options.stop = limits.stop;
+    launch(QStringLiteral("Every output together"), [this, design](const Minimise::Options &options) -> std::function<void()> {
         std::optional<Minimise::DesignCover> cover;
         const std::string failure = Failure(design, [&] { cover = Minimise::MinimalDesign(design, Form::SumOfProducts, options); });
         return [this, cover = std::move(cover), failure] {
@@ -140,12 +170,6 @@ void TDesignBox::startWhole()
             ProgressLabel->setText(Latin1(failure));
         };
     });
-}
-
-void TDesignBox::showProgress(const QString &text)
-{
-    if (job_ && job_->Running())
-        ProgressLabel->setText(text);
 }
 
 void TDesignBox::showFound(Form form, const Found &found)

@@ -67,7 +67,10 @@ TDesignBox::TDesignBox(QWidget *parent) : QDialog(parent)
     VariablesEdit->setText(QStringLiteral("abc"));
 }
 
-TDesignBox::~TDesignBox() = default;
+TDesignBox::~TDesignBox()
+{
+    stopAll();
+}
 
 void TDesignBox::createTop()
 {
@@ -206,7 +209,7 @@ int TDesignBox::ShowModal()
 
 void TDesignBox::done(int result)
 {
-    job_.reset();
+    stopAll();
     QDialog::done(result);
 }
 

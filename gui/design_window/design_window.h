@@ -20,9 +20,13 @@
 
 #include <QDialog>
 
+#include <atomic>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class DesignModel;
 class QComboBox;
@@ -98,12 +102,15 @@ private:
     void showNote(const QString &text);
 
     // design_search.cpp: the minimum of the chosen output, and of them all.
+    using Work = std::function<std::function<void()>(const Minimise::Options &options)>;
     void TableChanged();
     void restart();
     void showMap();
+    void launch(const QString &what, Work work);
+    void retire();
+    void stopAll();
     void startSearch(Minimise::Form form);
     void startWhole();
-    void showProgress(const QString &text);
     void showFound(Minimise::Form form, const Found &found);
     void finish();
     void CopyClick(Minimise::Form form);
@@ -119,5 +126,11 @@ private:
     Found product_;
     std::optional<Minimise::DesignCover> whole_; // every output together, for export
     std::string chosen_;
+    // The search under way, and its stop flag; searches told to stop and
+    // not yet ended, joined once they have (or when the window goes). Only
+    // what the latest search (its generation) finds is shown.
     std::unique_ptr<SolverJob> job_;
+    std::shared_ptr<std::atomic<bool>> stop_;
+    std::vector<std::unique_ptr<SolverJob>> stopping_;
+    std::uint64_t generation_ = 0;
 };
