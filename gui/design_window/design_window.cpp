@@ -27,6 +27,9 @@ QString Latin1(const std::string &text)
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The size the window asks for at least, where the screen has room.
+const QSize MinimumSize(760, 560);
+
 // Variable characters without repeats; more than ten may stand while being
 // typed (a name may be taken out again) but make no table.
 class VariablesValidator : public QValidator {
@@ -101,7 +104,7 @@ void TDesignBox::createGrid()
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->setAccessibleName(QStringLiteral("Truth table"));
     Grid->setAccessibleDescription(QStringLiteral("One row per minterm: the first variable is the most significant bit"));
-    Grid->setMinimumSize(260, 240);
+    Grid->setMinimumSize(220, 150);
     connect(Grid, &TDesignGrid::Note, this, &TDesignBox::showNote);
     connect(Grid->selectionModel(), &QItemSelectionModel::currentChanged, this, &TDesignBox::CurrentCellChanged);
     Map = new TDesignMap(this);
@@ -173,7 +176,7 @@ void TDesignBox::placeControls()
     buttons->addStretch();
     buttons->addWidget(closeBtn);
     column->addLayout(buttons);
-    FitOnScreen(*this, QSize(760, 600));
+    FitOnScreen(*this, MinimumSize);
 }
 
 QWidget *TDesignBox::gridAndMap()
@@ -205,6 +208,12 @@ int TDesignBox::ShowModal()
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     return exec();
+}
+
+void TDesignBox::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FitOnScreen(*this, MinimumSize);
 }
 
 void TDesignBox::done(int result)

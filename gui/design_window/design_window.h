@@ -56,6 +56,7 @@ public:
     // The output whose forms and map are shown.
     std::size_t ChosenOutput() const;
 
+    // The controls, for tests and the screenshots.
     QLineEdit *VariablesEdit = nullptr;
     QLabel *VariablesNote = nullptr;
     QComboBox *OutputChoice = nullptr;
@@ -74,6 +75,10 @@ public:
     QPushButton *exportTableBtn = nullptr;
     QPushButton *exportResultBtn = nullptr;
     QPushButton *closeBtn = nullptr;
+
+protected:
+    // Fitted to the screen again, its frame now known.
+    void showEvent(QShowEvent *event) override;
 
 private:
     // What the worker found for one form.
