@@ -45,21 +45,23 @@ QString Latin1(const std::string &text)
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// "Rows done: D of T (2^n) rows" while the table grows, followed by the
-// verdict once the solver layer has it; when the table is complete, whether
-// the formula is a tautology, a contradiction, or true in K rows. Then the
-// first false row with its values, where some rows are true.
+// "T (2^n) rows".
 QString RowsOf(const TableEngine &engine)
 {
     return QStringLiteral("%1 (2^%2) rows").arg(Grouped(engine.RowCount())).arg(engine.VariableCount());
 }
 
+// Why the thread stopped before the end, once it has.
 std::optional<QString> FailureText(std::uint64_t done, const TCalculatorThread &thread)
 {
     if (!thread.Finished() || thread.Failure().empty()) return std::nullopt;
     return QStringLiteral("Stopped after %1 rows: %2").arg(Grouped(done), Dialogs::DisplayText(Latin1(thread.Failure())));
 }
 
+// "Rows done: D of T (2^n) rows" while the table grows, followed by the
+// verdict once the solver layer has it; when the table is complete, whether
+// the formula is a tautology, a contradiction, or true in K rows. Then the
+// first false row with its values, where some rows are true.
 QString ProgressText(const TableEngine &engine, std::uint64_t done, const TCalculatorThread &thread,
                      const std::optional<Solve::Verdict> &verdict)
 {
