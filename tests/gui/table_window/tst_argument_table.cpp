@@ -2,7 +2,7 @@
 // it: a value column per premise and one for the conclusion before the
 // variables of their union, the rows where every premise holds in bold and
 // the counterexamples marked (not by colour alone), the verdict line with
-// the first counterexample and its button, Save and Export equal to
+// the first counterexample and its button, Save, Export and Copy equal to
 // zorvane-cli's several-formula table in every format (a large one on the
 // worker), a table far too long to finish closed at once, and the same
 // window showing one formula's table again as before.
@@ -13,7 +13,9 @@
 #include "solve/argument.h"
 #include "table_window/save_progress.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QMimeData>
 #include <QFont>
 #include <QLabel>
 #include <QLocale>
@@ -91,6 +93,7 @@ private slots:
     void verdictLine();
     void saveAndExportEqualTheCommandLine_data();
     void saveAndExportEqualTheCommandLine();
+    void copyTakesEveryColumn();
     void largeSaveRunsOnTheWorker();
     void longTableStreamsAndCloses();
     void oneFormulaAgainAfterAnArgument();
@@ -278,6 +281,25 @@ void TestArgumentTable::saveAndExportEqualTheCommandLine()
     QCOMPARE(written, CliTable(formulas, formatName.c_str()));
     QCOMPARE(written, WritersText(*TableFormatNamed(formatName), formulas));
     QVERIFY(dialogs->messages.isEmpty());
+}
+
+// Copy of every row, or of one row past a word's start, as the command line
+// writes them in TSV and HTML.
+void TestArgumentTable::copyTakesEveryColumn()
+{
+    const std::vector<std::string> formulas{"a&b>c", "d|e+f", "g=a"};
+    ShowArgument(*box, {"a&b>c", "d|e+f"}, QStringLiteral("g=a"), QStringLiteral("invalid"));
+    QVERIFY(WaitForWholeTable(*box));
+    const QList<QByteArray> tsv = CliTable(formulas, "tsv").split('\n');
+    const QList<QByteArray> html = CliTable(formulas, "html").split('\n');
+    box->Copy1()->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->mimeData()->text().toLatin1(), tsv.join('\n'));
+    QCOMPARE(QGuiApplication::clipboard()->mimeData()->html().toLatin1(), html.join('\n'));
+    box->ResultList()->GoToRow(100);
+    box->Copy1()->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->mimeData()->text().toLatin1(), tsv[0] + '\n' + tsv[101] + '\n');
+    const QList<QByteArray> headerRowFooter = html.mid(0, 5) + QList<QByteArray>{html[5 + 100]} + html.mid(html.size() - 3);
+    QCOMPARE(QGuiApplication::clipboard()->mimeData()->html().toLatin1(), headerRowFooter.join('\n'));
 }
 
 // A file of more than a few megabytes is written on the worker, behind the
