@@ -1,8 +1,9 @@
 // Fuzz target: zorvane-cli's argument handling. The input is split at NUL
-// bytes into arguments; file names given to -f and -o are replaced by files
-// in a private folder, and large tables are left out (the variables of every
-// argument but the command and the options together at most 12: several formulas make one
-// table over their union), so that a run stays quick and touches nothing else.
+// bytes into arguments; file names given to -f, -g, -o, --table and --pla
+// are replaced by files in a private folder, and large tables are left out
+// (the variables of every argument but the command and the options together
+// at most 12: several formulas make one table over their union), so that a
+// run stays quick and touches nothing else.
 #include "formula/alphabet.h"
 #include "cli.h"
 
@@ -10,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -23,9 +26,21 @@ const std::filesystem::path &Folder()
         auto f = std::filesystem::temp_directory_path() / ("zorvane-fuzz-cli-" + std::to_string(::getpid()));
         std::filesystem::create_directories(f);
         std::ofstream(f / "in.zvf", std::ios::binary) << "a&b\r\n|c\r\n";
+        std::ofstream(f / "in.csv", std::ios::binary) << "a,b,Out,Two\n0,0,1,X\n0,1,-,0\n1,1,0,1\n";
+        std::ofstream(f / "in.pla", std::ios::binary) << ".i 3\n.o 2\n.ilb a b c\n.ob p q\n1-1 10\n01- 1-\n000 01\n.e\n";
         return f;
     }();
     return folder;
+}
+
+// The private file that stands for the file named after OPTION, if it takes one.
+std::optional<std::filesystem::path> FileFor(const std::string &option)
+{
+    static const std::map<std::string, std::string> files = {
+        {"-f", "in.zvf"}, {"-g", "in.zvf"}, {"-o", "out.csv"}, {"--table", "in.csv"}, {"--pla", "in.pla"}};
+    const auto found = files.find(option);
+    if (found == files.end()) return std::nullopt;
+    return Folder() / found->second;
 }
 
 bool IsCommand(const std::string &arg)
@@ -47,8 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t siz
     }
     std::string variables;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if ((args[i] == "-f" || args[i] == "-o") && i + 1 < args.size())
-            args[i + 1] = (Folder() / (args[i] == "-f" ? "in.zvf" : "out.csv")).string();
+        if (const auto file = FileFor(args[i]); file && i + 1 < args.size()) args[i + 1] = file->string();
         if (!IsCommand(args[i]) && args[i].rfind("--", 0) != 0) variables = VariableList(variables + args[i]);
         if (variables.size() > 12) return 0;
     }
