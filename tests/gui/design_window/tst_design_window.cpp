@@ -376,7 +376,8 @@ void TestDesignWindow::outputs()
 }
 
 // A click on a map cell, and Space or a key on the current cell, change
-// the chosen output at that minterm, as the grid shows.
+// the chosen output at that minterm, as the grid shows; a screen reader
+// reads a row that does not matter as X.
 void TestDesignWindow::mapEditsTheChosenOutput()
 {
     const auto box = Shown();
@@ -391,6 +392,9 @@ void TestDesignWindow::mapEditsTheChosenOutput()
     map.setFocus();
     QTest::keyClick(&map, Qt::Key_X);
     QCOMPARE(Column(*box, 1), QStringLiteral("00000X00"));
+    // a=1 on the second row, b=0 c=1 in the second column.
+    QAccessibleInterface *x = QAccessible::queryAccessibleInterface(&map)->tableInterface()->cellAt(1, 1);
+    QCOMPARE(x->text(QAccessible::Name), QStringLiteral("X, a=1, b=0 c=1"));
     QTest::keyClick(&map, Qt::Key_Space);
     QCOMPARE(Column(*box, 1), QStringLiteral("00000000"));
     QCOMPARE(box->Model->index(5, 5).data().toString(), QStringLiteral("0"));
