@@ -189,6 +189,17 @@ std::string SumText(const std::vector<Term> &cubes, const std::string &variables
     return Bracketed(Text(cover, variables));
 }
 
+// Whether a row makes every one of FORMULAS true (the last one negated when
+// NEGATELAST).
+bool Satisfiable(const std::vector<std::string> &formulas, bool negateLast, const std::string &variables, const Options &options)
+{
+    Solve::Limits limits;
+    limits.stop = options.stop;
+    const TableEngine table(Solve::Conjunction(formulas, negateLast), variables);
+    if (!table.Ok()) throw std::logic_error("minimise: the check does not compile: " + table.Error());
+    return Solve::Judge(table, limits).firstTrue.has_value();
+}
+
 // The output's formula, through the solver: never true on a zero, true on
 // every one.
 void CheckCubes(const OutputSpec &output, const Cover &cover, const std::string &variables, const Options &options)
@@ -197,12 +208,8 @@ void CheckCubes(const OutputSpec &output, const Cover &cover, const std::string 
     const std::string dontCares = SumText(output.dontCares, variables);
     const std::string on = output.rest == Rest::One ? Bracketed(zeros + "|" + dontCares, "!(") : ones;
     const std::string off = output.rest == Rest::Zero ? zeros + "|" + Bracketed(ones + "|" + dontCares, "!(") : zeros;
-    const std::string formula = Bracketed(Text(cover, variables));
-    Solve::Limits limits;
-    limits.stop = options.stop;
-    using Answer = Solve::Entailment::Answer;
-    if (Solve::Entails({formula}, Bracketed(off, "!("), limits).answer == Answer::Invalid
-        || Solve::Entails({on}, formula, limits).answer == Answer::Invalid)
+    const std::string formula = Text(cover, variables);
+    if (Satisfiable({formula, off}, false, variables, options) || Satisfiable({on, formula}, true, variables, options))
         throw std::logic_error("minimise: the cover differs from the rows");
 }
 

@@ -10,6 +10,7 @@
 #include "design_internal.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace Minimise::Detail {
@@ -32,13 +33,14 @@ Cubes Joined(Cubes a, const Cubes &b)
 class CubeOutput {
 public:
     CubeOutput(const OutputSpec &output, int n, Budget &budget)
-        : output_(output), n_(n), budget_(budget), allowed_(Joined(output.ones, output.dontCares))
+        : output_(output), n_(n), budget_(budget), allowed_(Joined(output.ones, output.dontCares)),
+          others_(Joined(output.zeros, output.dontCares))
     {
     }
 
     std::optional<bool> Constant()
     {
-        on_ = output_.rest == Rest::One ? ComplementOf(Joined(output_.zeros, output_.dontCares)) : output_.ones;
+        on_ = output_.rest == Rest::One ? ComplementOf(others_) : output_.ones;
         if (on_.empty()) return false;
         if (output_.zeros.empty() && (output_.rest != Rest::Zero || Holds(allowed_, Term{}))) return true;
         return std::nullopt;
@@ -70,13 +72,21 @@ public:
     bool Forced() const { return forced_; }
 
 private:
-    // Whether COVER holds every row of CUBE (false when that is not found
-    // within TautologyNodes).
-    bool Holds(const Cubes &cover, const Term &cube)
+    // Whether the cubes of COVER but its SKIP-th, and those of EXTRA, hold
+    // every row of CUBE (false when that is not found within TautologyNodes).
+    bool Holds(const Cubes &cover, const Term &cube, std::size_t skip = SIZE_MAX, const Cubes &extra = {})
     {
+        Cubes within; // the cofactor by CUBE
+        auto add = [&](const Term &t) {
+            if (Meet(t, cube)) within.push_back({t.mask & ~cube.mask, t.positive & ~cube.mask});
+        };
+        for (std::size_t j = 0; j < cover.size(); ++j)
+            if (j != skip) add(cover[j]);
+        for (const Term &t : extra) add(t);
         long work = TautologyNodes;
-        const bool holds = Tautology(Cofactor(cover, cube), work);
-        budget_.Expired(static_cast<std::uint64_t>(TautologyNodes - std::max(work, 0L)) * (1 + cover.size() / 8));
+        const bool holds = Tautology(within, work);
+        const auto nodes = static_cast<std::uint64_t>(TautologyNodes - std::max(work, 0L));
+        budget_.Expired(nodes * (1 + within.size()) + (cover.size() + extra.size()) / 4);
         return holds;
     }
 
@@ -87,12 +97,13 @@ private:
         return output_.rest != Rest::Zero || Holds(allowed_, cube);
     }
 
-    // Whether the other cubes of COVER hold the rows CUBE must hold.
-    bool Redundant(const Cubes &others, const Term &cube)
+    // Whether the other cubes of COVER hold the rows its I-th must hold.
+    bool Redundant(const Cubes &cover, std::size_t i)
     {
-        if (output_.rest == Rest::One) return Holds(Joined(Joined(others, output_.zeros), output_.dontCares), cube);
+        const Term &cube = cover[i];
+        if (output_.rest == Rest::One) return Holds(cover, cube, i, others_);
         for (const Term &one : output_.ones)
-            if (Meet(one, cube) && !Holds(others, Term{one.mask | cube.mask, one.positive | cube.positive})) return false;
+            if (Meet(one, cube) && !Holds(cover, Term{one.mask | cube.mask, one.positive | cube.positive}, i)) return false;
         return true;
     }
 
@@ -100,10 +111,8 @@ private:
     {
         std::stable_sort(cover.begin(), cover.end(), [](const Term &a, const Term &b) { return a.Literals() > b.Literals(); });
         for (std::size_t i = 0; i < cover.size() && !budget_.Spent();) {
-            Cubes others = cover;
-            others.erase(others.begin() + static_cast<std::ptrdiff_t>(i));
-            if (Redundant(others, cover[i]))
-                cover = std::move(others);
+            if (Redundant(cover, i))
+                cover.erase(cover.begin() + static_cast<std::ptrdiff_t>(i));
             else
                 ++i;
         }
@@ -162,7 +171,9 @@ private:
     const OutputSpec &output_;
     int n_;
     Budget &budget_;
-    Cubes allowed_, on_;
+    Cubes allowed_; // the ones and don't-cares
+    Cubes others_;  // the zeros and don't-cares
+    Cubes on_;
     bool forced_ = false;
 };
 

@@ -25,6 +25,8 @@ namespace {
 constexpr int SharedTableVariables = 16;
 constexpr std::size_t MaxSubsets = 1 << 12;
 constexpr std::size_t MaxSharedRows = 1 << 20;
+// The products are pooled over the design up to so many rows in all outputs.
+constexpr std::size_t MaxPooledRows = std::size_t{1} << 24;
 
 Function Blank(int n) { return Function{n, std::vector<std::uint64_t>(std::max<std::uint64_t>(1, (std::uint64_t{1} << n) / 64), 0)}; }
 
@@ -245,7 +247,7 @@ Shared Alone(const std::vector<Rows> &outputs, const std::vector<std::size_t> &l
 void Pool(Shared &shared, const std::vector<Rows> &outputs, const std::vector<std::size_t> &live, int n, Budget &budget)
 {
     const std::size_t count = shared.terms.size();
-    if (live.size() * (std::size_t{1} << n) > MaxSharedRows * 32) return;
+    if (live.size() * (std::size_t{1} << n) > MaxPooledRows) return;
     std::vector<std::vector<std::size_t>> fits(count);
     std::vector<std::vector<std::uint32_t>> held(live.size(), std::vector<std::uint32_t>(std::size_t{1} << n));
     for (std::size_t t = 0; t < count; ++t) {

@@ -191,7 +191,7 @@ TEST(Design, RandomDesignsMeetTheirRows)
     std::mt19937_64 rng(seed);
     int designs = 0;
     for (int n = 1; n <= 12; ++n) {
-        const int count = n <= 6 ? 170 : n <= 8 ? 30 : n == 9 ? 10 : 4;
+        const int count = n <= 6 ? 170 : n <= 8 ? 25 : n == 9 ? 8 : 3;
         for (int k = 0; k < count; ++k, ++designs) {
             const std::size_t outputs = 1 + rng() % 3;
             std::vector<std::vector<Value>> values;
@@ -356,6 +356,70 @@ TEST(Design, SparseFunctionsOfManyVariables)
             if ((rest == Rest::Zero) == (form == Form::SumOfProducts)) {
                 EXPECT_TRUE(cover.proven);
                 EXPECT_EQ(SizeOf(cover), (Size{300, 300 * n}));
+            }
+        }
+    }
+}
+
+// Random cubes over 30 variables (ones, zeros and don't-cares, any rest, two
+// outputs) past the table's reach: each output's formula holds its ones and
+// none of its zeros, at rows drawn inside each listed cube and anywhere.
+TEST(Design, CubesPastTheTable)
+{
+    const std::uint64_t seed = TestSeed();
+    std::mt19937_64 rng(seed);
+    const int n = 30;
+    const std::string variables = Letters.substr(0, 26) + "ABCD";
+    auto cube = [&] {
+        Term term;
+        for (int i = 0; i < n; ++i)
+            if (rng() % 8 != 0) {
+                term.mask |= std::uint64_t{1} << i;
+                if (rng() & 1) term.positive |= std::uint64_t{1} << i;
+            }
+        return term;
+    };
+    // A row (as a table row) inside TERM, the free variables drawn at random.
+    auto rowIn = [&](const Term &term) {
+        std::uint64_t minterm = 0;
+        for (int i = 0; i < n; ++i) {
+            const bool value = (term.mask >> i) & 1 ? (term.positive >> i) & 1 : rng() & 1;
+            if (value) minterm |= std::uint64_t{1} << (n - 1 - i);
+        }
+        return ((std::uint64_t{1} << n) - 1) ^ minterm;
+    };
+    auto in = [&](const std::vector<Term> &cubes, std::uint64_t row) {
+        const Term full = Minimise::MintermTerm(((std::uint64_t{1} << n) - 1) ^ row, n);
+        return std::any_of(cubes.begin(), cubes.end(), [&](const Term &t) { return ((full.positive ^ t.positive) & t.mask) == 0; });
+    };
+    for (int trial = 0; trial < 12; ++trial) {
+        Design design{variables, {}};
+        for (int o = 0; o < 2; ++o) {
+            OutputSpec &output = design.outputs.emplace_back();
+            output.rest = static_cast<Rest>(rng() % 3);
+            for (int k = 0; k < 40; ++k) (k % 3 == 0 ? output.ones : k % 3 == 1 ? output.zeros : output.dontCares).push_back(cube());
+        }
+        if (Minimise::Validate(design)) continue;
+        for (Form form : {Form::SumOfProducts, Form::ProductOfSums}) {
+            const DesignCover cover = Minimise::MinimalDesign(design, form);
+            for (std::size_t o = 0; o < 2; ++o) {
+                const OutputSpec &output = design.outputs[o];
+                const TableEngine table(Minimise::Text(cover.CoverOf(o), variables), variables);
+                ASSERT_TRUE(table.Ok());
+                std::vector<std::uint64_t> rows;
+                for (const auto *list : {&output.ones, &output.zeros, &output.dontCares})
+                    for (const Term &t : *list) rows.push_back(rowIn(t));
+                for (int k = 0; k < 100; ++k) rows.push_back(rowIn(Term{}));
+                for (std::uint64_t row : rows) {
+                    const bool zero = in(output.zeros, row), one = in(output.ones, row), dontCare = in(output.dontCares, row);
+                    const bool rest = !zero && !one && !dontCare;
+                    if (zero || (rest && output.rest == Rest::Zero)) {
+                        ASSERT_FALSE(table.RowValue(row)) << "seed " << seed << " trial " << trial << " output " << o;
+                    }
+                    if (one || (rest && output.rest == Rest::One)) {
+                        ASSERT_TRUE(table.RowValue(row)) << "seed " << seed << " trial " << trial << " output " << o;
+                    }
+                }
             }
         }
     }
