@@ -7,7 +7,7 @@ the exact multi-output minimum reaches within the budget of work.
    random.Random(seed)): `zorvane-cli minimise --vars … --ones … --dont-care …`
    as a whole process (median of --runs runs) against sympy's
    `SOPform(variables, minterms, dontcares)` in a process of its own with a
-   timeout, only the call timed. Both results are checked against the ones
+   timeout, only the call timed (after a timeout, not tried again). Both results are checked against the ones
    and zeros, their products and literals compared.
 2. Random multi-output designs (inputs × outputs, each output as above) as
    PLA files through `zorvane-cli minimise --pla`: whether the answer is
@@ -116,12 +116,14 @@ def ms(s):
 def single(bin_dir, timeout, runs):
     print("| n | seed | ones / don't-cares | zorvane products / literals | label | zorvane-cli | SOPform products / literals | SOPform | SOPform / cli |")
     print("|---|---|---|---|---|---|---|---|---|")
+    gave_up = False  # once SOPform times out, larger functions are not tried
     for n, seeds in SINGLE:
         for seed in seeds:
             ones, dont = function(n, random.Random(seed))
             seconds, text, label, products, literals = cli(bin_dir, n, ones, dont, runs)
             check(text, n, ones, dont, "zorvane-cli")
-            s = sympy(n, ones, dont, timeout)
+            s = None if gave_up else sympy(n, ones, dont, timeout)
+            gave_up = gave_up or s is None
             if s:
                 check(s["text"], n, ones, dont, "SOPform")
                 if label == "minimal" and (s["products"], s["literals"]) < (products, literals):
