@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test through ctest:
 #   1. the sanitizer suites: AddressSanitizer + UndefinedBehaviorSanitizer over
-#      every test, ThreadSanitizer over the table thread's tests;
-#   2. each fuzz target for a short, fixed time (libFuzzer, clang);
+#      every test, ThreadSanitizer over the tests of the worker threads (only their
+#      programs are built: target thread_tests);
+#   2. each fuzz target over a fixed number of inputs from a fixed seed
+#      (libFuzzer, clang);
 #   3. the pure libraries and zorvane-cli configured without the GUI, where
 #      finding Qt is an error;
 #   4. last, the release build's whole suite, whose summary ends the output.
@@ -28,7 +30,7 @@ if [ "${1:-}" != "--quick" ]; then
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   export TSAN_OPTIONS="suppressions=$ROOT/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
   suite asan all
-  suite tsan all -L thread
+  suite tsan thread_tests -L thread
   suite fuzz "fuzz_syntax fuzz_evaluate fuzz_zvf fuzz_cli fuzz_solve fuzz_minimise" -R '^fuzz_'
   suite nogui all
 fi
