@@ -15,6 +15,14 @@ JOBS="$(nproc)"
 "$ROOT/scripts/setup.sh"
 cd "$ROOT"
 
+# The release stage compiles much of what the build without the GUI compiled
+# with the same flags: a compiler cache inside the clone lets it reuse those
+# objects (and a second run reuses everything).
+if command -v ccache >/dev/null; then
+  export CMAKE_CXX_COMPILER_LAUNCHER=ccache
+  export CCACHE_DIR="$ROOT/build-ccache" CCACHE_BASEDIR="$ROOT"
+fi
+
 suite() { # preset, build targets ("all" for every one), ctest arguments...
   local preset="$1" targets="$2"; shift 2
   echo "== $preset"
