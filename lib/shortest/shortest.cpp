@@ -1,0 +1,431 @@
+#include "shortest.h"
+
+#include "function.h"
+#include "notation/convert.h"
+#include "solve/solve.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <tuple>
+
+namespace Shortest {
+namespace {
+
+// A formula being built: its text with the fewest brackets, its counts, and
+// how it binds as an operand (4 a factor, 3 "&", 2 "|" or "+", 1 ">" or "=").
+struct Part {
+    std::string text;
+    int operators = 0, negations = 0, level = 4;
+    std::shared_ptr<const Part> negated; // the formula this one is "!" of
+    auto Key() const { return std::tuple(operators, negations, text.size(), std::string_view(text)); }
+};
+
+void Keep(std::optional<Part> &best, Part candidate)
+{
+    if (!best || candidate.Key() < best->Key()) best = std::move(candidate);
+}
+
+int LevelOf(std::string_view text)
+{
+    int depth = 0, level = 4;
+    for (char c : text) {
+        if (c == '(') ++depth;
+        if (c == ')') --depth;
+        if (depth != 0) continue;
+        if (c == '>' || c == '=') level = 1;
+        if ((c == '|' || c == '+') && level > 2) level = 2;
+        if (c == '&' && level > 3) level = 3;
+    }
+    return level;
+}
+
+Part PartOf(std::string text)
+{
+    Part p{text, OperatorCount(text), NegationCount(text), LevelOf(text), nullptr};
+    return p;
+}
+
+std::string Bracketed(const Part &p, int level)
+{
+    return p.level >= level ? p.text : "(" + p.text + ")";
+}
+
+Part Not(const Part &p)
+{
+    if (p.negated) return *p.negated;
+    Part r{"!" + Bracketed(p, 4), p.operators, p.negations + 1, 4, std::make_shared<const Part>(p)};
+    return r;
+}
+
+Part Join(const Part &l, char op, const Part &r)
+{
+    const int level = op == '&' ? 3 : op == '|' || op == '+' ? 2 : 1;
+    const bool fromRight = level == 1;
+    return Part{Bracketed(l, fromRight ? level + 1 : level) + op + Bracketed(r, fromRight ? level : level + 1),
+                l.operators + r.operators + 1, l.negations + r.negations, level, nullptr};
+}
+
+Part Literal(char v, bool positive)
+{
+    return positive ? Part{std::string(1, v), 0, 0, 4, nullptr} : Not(Literal(v, true));
+}
+
+// The table of a function of at most four positions with variable q of the
+// list (position n-1-q) at bit q of the row, as Shortest4 takes it.
+Table4 InListOrder(std::uint64_t bits, int n)
+{
+    Table4 t = 0;
+    for (int m = 0; m < 16; ++m) {
+        std::uint64_t row = 0;
+        for (int p = 0; p < n; ++p) row |= static_cast<std::uint64_t>(m >> (n - 1 - p) & 1) << p;
+        if (bits >> row & 1) t |= static_cast<Table4>(1u << m);
+    }
+    return t;
+}
+
+// Counts the steps of the searches and sees the stop flag.
+class Work {
+public:
+    explicit Work(const Options &options) : options_(options) {}
+    // Spends STEPS; false once the budget is spent.
+    bool Spend(std::uint64_t steps)
+    {
+        if (options_.stop && options_.stop->load()) throw Minimise::Cancelled();
+        spent_ += steps;
+        if (options_.progress && spent_ / ReportEvery != (spent_ - steps) / ReportEvery)
+            options_.progress("shortest formula: " + std::to_string(spent_ / ReportEvery) + " M steps");
+        return spent_ <= options_.work;
+    }
+
+private:
+    static constexpr std::uint64_t ReportEvery = 1'000'000;
+    const Options &options_;
+    std::uint64_t spent_ = 0;
+};
+
+// The decomposition by a variable down to parts of four variables, each
+// function once.
+class Decomposer {
+public:
+    Decomposer(Operators operators, Work &work) : operators_(operators), work_(work) {}
+
+    // The best formula found for F; F is not constant.
+    Part Of(const Function &given)
+    {
+        const Function f = given.Reduced();
+        if (f.Count() <= 4) return Exact(f);
+        const std::string key = Key(f);
+        if (const auto found = memo_.find(key); found != memo_.end()) return found->second;
+        const bool wide = work_.Spend(f.bits.size() * static_cast<std::uint64_t>(f.Count()));
+        std::optional<Part> best;
+        for (int p = 0; p < (wide ? f.Count() : 1); ++p) Keep(best, ByVariable(f, p));
+        memo_.emplace(key, *best);
+        return *best;
+    }
+
+private:
+    static std::string Key(const Function &f)
+    {
+        std::string key = f.vars + '/';
+        key.append(reinterpret_cast<const char *>(f.bits.data()), f.bits.size() * sizeof(std::uint64_t));
+        return key;
+    }
+
+    Part Exact(const Function &f)
+    {
+        const Table4 t = InListOrder(f.bits[0], f.Count());
+        std::string names(f.vars.rbegin(), f.vars.rend());
+        return PartOf(Shortest4(t, operators_, names + std::string(4 - names.size(), '?')).text);
+    }
+
+    Part ByVariable(const Function &f, int p)
+    {
+        const Function one = f.Cofactor(p, true), zero = f.Cofactor(p, false);
+        const char v = f.vars[static_cast<std::size_t>(p)];
+        const bool all = operators_ == Operators::All;
+        if (zero.Constant(false)) return Join(Literal(v, true), '&', Of(one));
+        if (one.Constant(false)) return Join(Literal(v, false), '&', Of(zero));
+        if (one.Constant(true)) return Join(Literal(v, true), '|', Of(zero));
+        if (zero.Constant(true)) return all ? Join(Literal(v, true), '>', Of(one)) : Join(Literal(v, false), '|', Of(one));
+        const Part high = Of(one);
+        if (all && one == zero.Not()) return Join(Literal(v, true), '=', high);
+        return Join(Join(Literal(v, true), '&', high), '|', Join(Literal(v, false), '&', Of(zero)));
+    }
+
+    Operators operators_;
+    Work &work_;
+    std::map<std::string, Part> memo_;
+};
+
+// The sum (or product) with common literals pulled out: the literal in the
+// most terms first, a&b|a&c as a&(b|c).
+Part Factored(std::vector<Minimise::Term> terms, Minimise::Form form, std::string_view vars)
+{
+    const bool sum = form == Minimise::Form::SumOfProducts;
+    const char inner = sum ? '&' : '|', outer = sum ? '|' : '&';
+    const auto term = [&](const Minimise::Term &t) {
+        std::optional<Part> p;
+        for (std::size_t i = 0; i < vars.size(); ++i)
+            if (t.mask >> i & 1) {
+                const Part l = Literal(vars[i], (t.positive >> i & 1) != 0);
+                p = p ? Join(*p, inner, l) : l;
+            }
+        return *p;
+    };
+    std::optional<Part> result;
+    while (!terms.empty()) {
+        int bestCount = 1;
+        std::uint64_t bestBit = 0, bestPositive = 0;
+        for (std::size_t i = 0; i < vars.size(); ++i)
+            for (const std::uint64_t positive : {std::uint64_t{1} << i, std::uint64_t{0}}) {
+                const std::uint64_t bit = std::uint64_t{1} << i;
+                const int count = static_cast<int>(std::count_if(terms.begin(), terms.end(), [&](const auto &t) {
+                    return (t.mask & bit) && (t.positive & bit) == positive && t.mask != bit;
+                }));
+                if (count > bestCount) std::tie(bestCount, bestBit, bestPositive) = std::tuple(count, bit, positive);
+            }
+        Part next;
+        if (bestBit == 0) {
+            next = term(terms.front());
+            terms.erase(terms.begin());
+        } else {
+            std::vector<Minimise::Term> with, rest;
+            for (Minimise::Term t : terms) {
+                if ((t.mask & bestBit) && (t.positive & bestBit) == bestPositive && t.mask != bestBit) {
+                    t.mask &= ~bestBit;
+                    t.positive &= ~bestBit;
+                    with.push_back(t);
+                } else {
+                    rest.push_back(t);
+                }
+            }
+            const int i = std::countr_zero(bestBit);
+            next = Join(Literal(vars[static_cast<std::size_t>(i)], bestPositive != 0), inner,
+                        Factored(std::move(with), form, vars));
+            terms = std::move(rest);
+        }
+        result = result ? Join(*result, outer, next) : next;
+    }
+    return *result;
+}
+
+// The minimal sum and product and their factorings.
+void KeepCovers(std::optional<Part> &best, const TableEngine &table, const Options &options)
+{
+    for (const Minimise::Form form : {Minimise::Form::SumOfProducts, Minimise::Form::ProductOfSums}) {
+        const Minimise::Cover cover = Minimise::Minimal(table, form, {options.work, options.stop, options.progress});
+        Keep(best, PartOf(Minimise::Text(cover, table.VariableList())));
+        if (!cover.constant && !cover.terms.empty()) Keep(best, Factored(cover.terms, form, table.VariableList()));
+    }
+}
+
+// The function of a table with the first variable at the highest position.
+Function FunctionOf(const TableEngine &table)
+{
+    std::string vars = table.VariableList();
+    std::reverse(vars.begin(), vars.end());
+    Function f = EmptyFunction(vars);
+    const std::uint64_t rows = table.RowCount();
+    std::vector<std::uint64_t> words((rows + 63) / 64);
+    table.Compute(0, rows, words.data());
+    for (std::uint64_t k = 0; k < rows; ++k)
+        if (words[k >> 6] >> (k & 63) & 1) {
+            const std::uint64_t m = ~k & (rows - 1);
+            f.bits[m >> 6] |= std::uint64_t{1} << (m & 63);
+        }
+    return f;
+}
+
+std::string ConstantText(bool value, std::string_view vars)
+{
+    const std::string v = vars.empty() ? std::string() : std::string(1, vars[0]);
+    return vars.empty() ? (value ? "!!" : "!") : v + (value ? "|!" : "&!") + v;
+}
+
+Result Finish(const std::string &text, bool proven)
+{
+    const Conversion written = Convert(text, Notation::Zorvane, Notation::Zorvane);
+    if (!written.Ok()) throw std::logic_error("shortest formula not written: " + written.error);
+    return {written.text, OperatorCount(written.text), NegationCount(written.text), proven};
+}
+
+// Checked equivalent to TABLE through the solver layer.
+Result Checked(const Result &result, const TableEngine &table, const Options &options)
+{
+    const TableEngine found(result.text, table.VariableList());
+    Solve::Limits limits;
+    limits.stop = options.stop;
+    if (!found.Ok() || Solve::Compare(found, table, limits).relation != Solve::Relation::Equivalent)
+        throw std::logic_error("shortest formula differs from its function: " + result.text);
+    return result;
+}
+
+Result ShortestOfFunction(const Function &function, const TableEngine &table, const Options &options)
+{
+    Work work(options);
+    const Function reduced = function.Reduced();
+    if (reduced.Count() == 0) return {ConstantText(reduced.Bit(0), table.VariableList()), 1, 1, true};
+    Decomposer decomposer(options.operators, work);
+    if (reduced.Count() <= 4) return Finish(decomposer.Of(reduced).text, true);
+    std::optional<Part> best = decomposer.Of(reduced);
+    KeepCovers(best, table, options);
+    return Finish(best->text, false);
+}
+
+// The rows of a design's one output (at most TableVariables variables): the
+// ones, and the rows that matter (ones and zeros), over the design's
+// variables with the first at the highest position.
+struct Rows {
+    Function ones, care;
+};
+
+void Mark(Function &f, const std::vector<Minimise::Term> &cubes)
+{
+    const int n = f.Count();
+    const std::uint64_t all = (std::uint64_t{1} << n) - 1;
+    for (const Minimise::Term &cube : cubes) {
+        std::uint64_t mask = 0, positive = 0; // variable i at position n-1-i
+        for (int i = 0; i < n; ++i) {
+            mask |= (cube.mask >> i & 1) << (n - 1 - i);
+            positive |= (cube.mask & cube.positive) >> i & 1 ? std::uint64_t{1} << (n - 1 - i) : 0;
+        }
+        const std::uint64_t free = ~mask & all;
+        for (std::uint64_t s = free;; s = (s - 1) & free) {
+            const std::uint64_t m = positive | s;
+            f.bits[m >> 6] |= std::uint64_t{1} << (m & 63);
+            if (s == 0) break;
+        }
+    }
+}
+
+Rows RowsOf(const Minimise::Design &design)
+{
+    const Minimise::OutputSpec &out = design.outputs.front();
+    std::string vars = design.variables;
+    std::reverse(vars.begin(), vars.end());
+    Function ones = EmptyFunction(vars), zeros = EmptyFunction(vars), dontCare = EmptyFunction(vars);
+    Mark(ones, out.ones);
+    Mark(zeros, out.zeros);
+    Mark(dontCare, out.dontCares);
+    const Function rest = [&] {
+        Function listed = ones;
+        for (std::size_t w = 0; w < listed.bits.size(); ++w) listed.bits[w] |= zeros.bits[w] | dontCare.bits[w];
+        return listed.Not();
+    }();
+    Rows rows{ones, EmptyFunction(vars)};
+    for (std::size_t w = 0; w < ones.bits.size(); ++w) {
+        const std::uint64_t zero = zeros.bits[w] | (out.rest == Minimise::Rest::Zero ? rest.bits[w] : 0);
+        const std::uint64_t one = (ones.bits[w] | (out.rest == Minimise::Rest::One ? rest.bits[w] : 0)) & ~zero;
+        rows.ones.bits[w] = one;
+        rows.care.bits[w] = one | zero;
+    }
+    return rows;
+}
+
+// Checked against the rows that matter, by the formula's table.
+Result CheckedRows(const Result &result, const Minimise::Design &design, const Rows &rows)
+{
+    const TableEngine found(result.text, design.variables);
+    if (!found.Ok()) throw std::logic_error("shortest formula not read: " + result.text);
+    const Function values = FunctionOf(found);
+    for (std::size_t w = 0; w < values.bits.size(); ++w)
+        if ((values.bits[w] ^ rows.ones.bits[w]) & rows.care.bits[w])
+            throw std::logic_error("shortest formula misses a row: " + result.text);
+    return result;
+}
+
+// Up to four variables: the shortest of every completion of the don't-cares.
+Result ExactOfRows(const Rows &rows, const Minimise::Design &design, Operators operators)
+{
+    const int n = rows.ones.Count();
+    const auto widen = [n](std::uint64_t bits) { return InListOrder(bits, n); };
+    const std::uint64_t all = (std::uint64_t{1} << (1 << n)) - 1;
+    const std::uint64_t free = ~rows.care.bits[0] & all;
+    int fewest = 1 << 10;
+    std::vector<std::uint64_t> tied;
+    for (std::uint64_t s = free;; s = (s - 1) & free) {
+        const std::uint64_t bits = rows.ones.bits[0] | s;
+        const int size = MinimumOperators(widen(bits), operators);
+        if (size < fewest) tied.clear(), fewest = size;
+        if (size == fewest) tied.push_back(bits);
+        if (s == 0) break;
+    }
+    std::optional<Part> best;
+    const std::string names = design.variables + std::string(4 - static_cast<std::size_t>(n), '?');
+    for (std::uint64_t bits : tied) {
+        const bool constant = bits == 0 || bits == all;
+        Keep(best, PartOf(constant ? ConstantText(bits != 0, design.variables)
+                                   : Shortest4(widen(bits), operators, names).text));
+    }
+    return Finish(best->text, true);
+}
+
+Function CoverFunction(const Minimise::Cover &cover, std::string_view variables)
+{
+    return FunctionOf(TableEngine(Minimise::Text(cover, variables), variables));
+}
+
+} // namespace
+
+Result ShortestOfDesign(const Minimise::Design &design, const Options &options)
+{
+    const Minimise::Options minimise{options.work, options.stop, options.progress};
+    std::optional<Part> best;
+    std::vector<Minimise::Cover> covers;
+    if (design.variables.size() > static_cast<std::size_t>(Minimise::TableVariables)) {
+        for (const Minimise::Form form : {Minimise::Form::SumOfProducts, Minimise::Form::ProductOfSums})
+            Keep(best, PartOf(Minimise::Text(Minimise::MinimalDesign(design, form, minimise).CoverOf(0),
+                                             design.variables)));
+        return Finish(best->text, false); // each cover checked by the minimiser
+    }
+    const Rows rows = RowsOf(design);
+    if (rows.ones.Count() <= 4) return CheckedRows(ExactOfRows(rows, design, options.operators), design, rows);
+    Work work(options);
+    Decomposer decomposer(options.operators, work);
+    for (const Minimise::Form form : {Minimise::Form::SumOfProducts, Minimise::Form::ProductOfSums}) {
+        const Minimise::Cover cover = Minimise::MinimalDesign(design, form, minimise).CoverOf(0);
+        Keep(best, PartOf(Minimise::Text(cover, design.variables)));
+        if (cover.constant) continue;
+        Keep(best, Factored(cover.terms, form, design.variables));
+        Keep(best, decomposer.Of(CoverFunction(cover, design.variables)));
+    }
+    return CheckedRows(Finish(best->text, false), design, rows);
+}
+
+std::optional<Operators> OperatorsNamed(std::string_view name)
+{
+    if (name == "all") return Operators::All;
+    if (name == "and-or") return Operators::AndOr;
+    return std::nullopt;
+}
+
+const char *OperatorsName(Operators operators)
+{
+    return operators == Operators::All ? "all" : "and-or";
+}
+
+int OperatorCount(std::string_view text)
+{
+    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
+        return c == '&' || c == '|' || c == '+' || c == '>' || c == '=';
+    }));
+}
+
+int NegationCount(std::string_view text)
+{
+    return static_cast<int>(std::count(text.begin(), text.end(), '!'));
+}
+
+Result Shortest(const TableEngine &table, const Options &options)
+{
+    if (table.VariableCount() > Minimise::TableVariables) {
+        std::optional<Part> best;
+        KeepCovers(best, table, options);
+        return Checked(Finish(best->text, false), table, options);
+    }
+    return Checked(ShortestOfFunction(FunctionOf(table), table, options), table, options);
+}
+
+} // namespace Shortest

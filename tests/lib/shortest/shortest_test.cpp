@@ -1,0 +1,210 @@
+#include "minimise/design.h"
+#include "minimise/minimise.h"
+#include "notation/convert.h"
+#include "shortest/shortest.h"
+#include "table_walk.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <random>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Shortest::Operators;
+using Shortest::Table4;
+
+constexpr std::array<Operators, 2> BothSets{Operators::All, Operators::AndOr};
+
+Shortest::Options With(Operators set)
+{
+    Shortest::Options options;
+    options.operators = set;
+    return options;
+}
+
+// Row k of a table over "abcd" has variable i false when bit 3-i of k is
+// set; bit m of a Table4 has variable p true when bit p of m is set.
+int Table4Index(std::uint64_t row)
+{
+    int m = 0;
+    for (int p = 0; p < 4; ++p)
+        if (!(row >> (3 - p) & 1)) m |= 1 << p;
+    return m;
+}
+
+Table4 Table4Of(const std::string &text)
+{
+    const TableEngine table(text, "abcd");
+    EXPECT_TRUE(table.Ok()) << text;
+    const std::vector<bool> rows = Walk(table);
+    Table4 t = 0;
+    for (std::uint64_t k = 0; k < 16; ++k)
+        if (rows[k]) t |= static_cast<Table4>(1u << Table4Index(k));
+    return t;
+}
+
+// The function as a sum of its true rows, for the entry that takes a formula.
+std::string RowsFormula(Table4 t)
+{
+    std::string text;
+    for (int m = 0; m < 16; ++m) {
+        if (!(t >> m & 1)) continue;
+        if (!text.empty()) text += '|';
+        for (int p = 0; p < 4; ++p) text += std::string(m >> p & 1 ? "" : "!") + static_cast<char>('a' + p) + (p < 3 ? "&" : "");
+    }
+    return text.empty() ? "a&!a" : text;
+}
+
+// The binary operators of each set on whole tables of WIDTH bits.
+std::vector<Table4> Apply(Operators set, Table4 f, Table4 g)
+{
+    std::vector<Table4> made{static_cast<Table4>(f & g), static_cast<Table4>(f | g)};
+    if (set == Operators::All)
+        made.insert(made.end(), {static_cast<Table4>(f ^ g), static_cast<Table4>(~f | g), static_cast<Table4>(~(f ^ g))});
+    return made;
+}
+
+// Every formula of three variables, built from the literals by every
+// operator and by "!", cheapest first: for each of the 256 functions the
+// fewest operators and then the fewest "!" of any formula of it.
+std::vector<std::pair<int, int>> EnumerateThree(Operators set)
+{
+    constexpr std::pair<int, int> None{1 << 20, 0};
+    std::vector<std::pair<int, int>> cost(256, None);
+    for (const Table4 v : {0xAA, 0xCC, 0xF0}) cost[v] = {0, 0};
+    for (bool changed = true; changed;) {
+        changed = false;
+        const auto offer = [&](int f, std::pair<int, int> c) {
+            if (c < cost[f]) cost[f] = c, changed = true;
+        };
+        for (int f = 0; f < 256; ++f) {
+            if (cost[f] == None) continue;
+            offer(~f & 0xFF, {cost[f].first, cost[f].second + 1});
+            for (int g = 0; g < 256; ++g)
+                if (cost[g] != None)
+                    for (Table4 r : Apply(set, static_cast<Table4>(f), static_cast<Table4>(g)))
+                        offer(r & 0xFF, {cost[f].first + cost[g].first + 1, cost[f].second + cost[g].second});
+        }
+    }
+    return cost;
+}
+
+// The fewest operators of every function of four variables, by levels of
+// size: the functions of size k are those of size i and k-1-i joined, with
+// "!" free. Joins take a left operand only from the smallest of the
+// functions equal up to permuting the variables, which keeps it fast.
+std::vector<int> LevelsOfFour(Operators set)
+{
+    std::vector<std::array<int, 4>> orders;
+    std::array<int, 4> order{0, 1, 2, 3};
+    do orders.push_back(order);
+    while (std::next_permutation(order.begin(), order.end()));
+    const auto permuted = [&](Table4 t, const std::array<int, 4> &o) {
+        Table4 r = 0;
+        for (int m = 0; m < 16; ++m) {
+            int to = 0;
+            for (int p = 0; p < 4; ++p) to |= (m >> p & 1) << o[p];
+            if (t >> m & 1) r |= static_cast<Table4>(1u << to);
+        }
+        return r;
+    };
+    std::vector<int> size(1 << 16, -1);
+    std::vector<std::vector<Table4>> level(1), leftOperands(1);
+    int left = 1 << 16;
+    const auto reach = [&](Table4 t, int k) { // with every function equal up to permuting
+        if (size[t] >= 0) return;
+        leftOperands[k].push_back(t);
+        for (const auto &o : orders)
+            for (const Table4 p : {permuted(t, o), static_cast<Table4>(~permuted(t, o))})
+                if (size[p] < 0) size[p] = k, --left, level[k].push_back(p);
+    };
+    for (const Table4 v : {0xAAAA, 0xCCCC, 0xF0F0, 0xFF00}) reach(v, 0);
+    for (int k = 1; left > 0; ++k) {
+        level.emplace_back(), leftOperands.emplace_back();
+        for (int i = 0; i <= k - 1; ++i)
+            for (Table4 f : leftOperands[i])
+                for (Table4 g : level[k - 1 - i])
+                    for (Table4 r : Apply(set, f, g)) reach(r, k);
+    }
+    return size;
+}
+
+TEST(ShortestFour, EveryFunctionOfThreeVariablesMatchesAnEnumerationOfFormulas)
+{
+    for (const Operators set : BothSets) {
+        const std::vector<std::pair<int, int>> cost = EnumerateThree(set);
+        for (int f = 0; f < 256; ++f) {
+            const Table4 t = static_cast<Table4>(f | f << 8); // not depending on d
+            const Shortest::Result r = Shortest::Shortest4(t, set, "abcd");
+            ASSERT_EQ(Table4Of(r.text), t) << r.text;
+            if (f == 0 || f == 255) // written as the minimiser writes a constant, not as a+a
+                EXPECT_EQ(r.text, f ? "a|!a" : "a&!a");
+            else
+                EXPECT_EQ(std::pair(r.operators, r.negations), cost[f]) << Shortest::OperatorsName(set) << " " << f << " " << r.text;
+            EXPECT_TRUE(r.proven);
+        }
+    }
+}
+
+TEST(ShortestFour, EveryFunctionOfFourVariablesHasTheMinimumOfAnIndependentSearch)
+{
+    for (const Operators set : BothSets) {
+        const std::vector<int> size = LevelsOfFour(set);
+        for (int f = 0; f < 1 << 16; ++f)
+            ASSERT_EQ(Shortest::MinimumOperators(static_cast<Table4>(f), set), size[f])
+                << Shortest::OperatorsName(set) << " " << f;
+    }
+}
+
+TEST(ShortestFour, FormulasAreTheirFunctionsAtTheMinimumWrittenWithTheFewestBrackets)
+{
+    std::mt19937 random(20261218);
+    for (const Operators set : BothSets)
+        for (int i = 0; i < 300; ++i) {
+            const Table4 t = static_cast<Table4>(random());
+            const Shortest::Result r = Shortest::Shortest4(t, set, "abcd");
+            ASSERT_EQ(Table4Of(r.text), t) << r.text;
+            EXPECT_EQ(r.operators, Shortest::MinimumOperators(t, set)) << r.text;
+            EXPECT_EQ(Convert(r.text, Notation::Zorvane, Notation::Zorvane).text, r.text);
+            EXPECT_EQ(Shortest::Shortest(TableEngine(RowsFormula(t), "abcd"), With(set)).text, r.text);
+        }
+}
+
+struct Known {
+    const char *formula, *variables;
+    Operators set;
+    int operators;
+    bool proven;
+};
+
+TEST(Shortest, KnownFunctions)
+{
+    const Known cases[] = {
+        {"a+b", "ab", Operators::All, 1, true},
+        {"a+b+c+d", "abcd", Operators::All, 3, true},
+        {"a+b+c+d+e", "abcde", Operators::All, 4, false},
+        {"a+b+c+d+e+f+g+h", "abcdefgh", Operators::All, 7, false},
+        {"a+b+c+d", "abcd", Operators::AndOr, 15, true},
+        {"(a>b)&(b>a)", "ab", Operators::All, 1, true},
+        {"(a>b)&(b>a)", "ab", Operators::AndOr, 3, true},
+        {"a&b|a&c|b&c", "abc", Operators::All, 4, true}, // the majority, a full adder's carry
+        {"a&b|a&c|b&c", "abc", Operators::AndOr, 4, true},
+        {"a+b+c", "abc", Operators::AndOr, 9, true},      // a full adder's sum
+        {"s&a|!s&b", "sab", Operators::All, 3, true},     // a multiplexer
+        {"s&a|!s&b", "sab", Operators::AndOr, 3, true},
+        {"a|!a", "a", Operators::All, 1, true},
+    };
+    for (const Known &c : cases) {
+        const Shortest::Result r = Shortest::Shortest(TableEngine(c.formula, c.variables), With(c.set));
+        EXPECT_EQ(r.operators, c.operators) << c.formula << " gave " << r.text;
+        EXPECT_EQ(r.proven, c.proven) << c.formula;
+    }
+    EXPECT_EQ(Shortest::Shortest(TableEngine("(a>b)&(b>a)", "ab")).text, "a=b");
+    EXPECT_EQ(Shortest::Shortest(TableEngine("c&!c", "cab")).text, "c&!c");
+}
+
+} // namespace
