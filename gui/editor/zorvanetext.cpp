@@ -4,6 +4,7 @@
 #include "zorvanetext_accessible.h"
 
 #include <QKeyEvent>
+#include <QScrollBar>
 
 TZorvaneText::TZorvaneText(QWidget *Owner) : QWidget(Owner)
 {
@@ -15,6 +16,11 @@ TZorvaneText::TZorvaneText(QWidget *Owner) : QWidget(Owner)
     paletteBase_ = palette().color(QPalette::Base);
     paletteText_ = palette().color(QPalette::Text);
     loadGlyphs();
+    scrollBar_ = new QScrollBar(Qt::Vertical, this);
+    scrollBar_->setFocusPolicy(Qt::NoFocus);
+    scrollBar_->setRange(0, 0);
+    scrollBar_->hide();
+    connect(scrollBar_, &QScrollBar::valueChanged, this, [this] { update(); });
     TZorvaneTextAccessible::Install();
 }
 
@@ -64,12 +70,14 @@ void TZorvaneText::contentChanged(const QString &BeforeText)
 {
     if (!replacing_)
         AnnounceTextChange(this, BeforeText);
+    followCaret_ = true;
     notify(OnChange);
 }
 
 void TZorvaneText::caretMoved()
 {
     AnnounceCaret(this);
+    followCaret_ = true;
     notify(OnCaretMove);
 }
 
@@ -221,6 +229,9 @@ void TZorvaneText::ReplaceSelection(const std::string &Text)
 
 void TZorvaneText::Repaint()
 {
+    fitScrollBar();
+    if (std::exchange(followCaret_, false))
+        revealCaret();
     repaint();
 }
 

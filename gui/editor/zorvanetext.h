@@ -17,6 +17,12 @@
 // logical pixel spans several device pixels the operators are drawn from
 // vector outlines instead of the bitmaps. Assistive technology reads the
 // formula through TZorvaneTextAccessible.
+//
+// Rows that do not fit the height scroll: a vertical scroll bar shows at the
+// right edge while they exceed it (the rows then wrap within the width left
+// beside it), the mouse wheel scrolls, and every Repaint after a change of
+// content or caret scrolls the caret's row into view. Scrolling moves whole
+// rows; the first row shown is drawn where row 0 is drawn unscrolled.
 #pragma once
 
 #include "formula/alphabet.h"
@@ -28,6 +34,8 @@
 #include <QPointF>
 #include <QRawFont>
 #include <QWidget>
+
+class QScrollBar;
 
 #include <algorithm>
 #include <array>
@@ -121,8 +129,13 @@ public:
     // and changes nothing.
     void ReplaceSelection(const std::string &Text);
 
-    // Paints at once (a no-op while the editor is hidden).
+    // Paints at once (a no-op while the editor is hidden), after fitting the
+    // scroll bar to the rows and, when content or caret changed since the
+    // last Repaint, scrolling the caret's row into view.
     void Repaint();
+
+    // The first row shown, 0 unless the rows are scrolled.
+    int TopRow() const;
 
     // Loads the glyph named Name ("AND", "OR", "NOT", "XOR", "IMPLICATION",
     // "EQUIVALENCE") with white transparent; nullptr when it cannot be
@@ -142,6 +155,9 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     friend class TZorvaneTextAccessible;
@@ -154,9 +170,19 @@ private:
     // The caret place nearest to P: in P's row (the first or last row above
     // or below them all), before the first symbol whose middle is right of P.
     int caretIndexAt(QPoint p);
-    // The cell of each symbol as the layout places it, in logical pixels:
-    // its width, and the text height of ")" high.
+    // The cell of each symbol as the layout places it and the scroll shows
+    // it, in logical pixels: its width, and the text height of ")" high.
     std::vector<QRect> SymbolCells();
+    std::vector<QRect> cellsBelow(int Top);
+    // The width that the rows wrap in: the editor's, less the scroll bar's
+    // while it shows.
+    int layoutWidth() const;
+    // Rows that show whole below the top margin; at least one.
+    int rowsInView() const;
+    // Shows or hides the scroll bar as the rows need it and sets its range.
+    void fitScrollBar();
+    // Scrolls the least that brings the caret's row into view.
+    void revealCaret();
     // OnChange after the content changed, and the same for assistive
     // technology, which heard BeforeText before.
     void contentChanged(const QString &BeforeText);
@@ -185,6 +211,10 @@ private:
     int caretPos_ = 0;
     int anchor_ = 0; // the other end of the selection; the caret without one
     bool replacing_ = false; // inside SetFormula
+    bool followCaret_ = false; // content or caret changed since the last Repaint
+    QScrollBar *scrollBar_ = nullptr; // its value is the first row shown
+    bool barShown_ = false;
+    int caretRow_ = 0; // the caret's row when the scroll bar was last fitted
     // A drag with the left button: where it began, and whether it has left
     // that place (a press and release in place is a click).
     int dragFrom_ = -1;

@@ -3,11 +3,13 @@
 
 #include "glyph_paths.h"
 
+#include <QCoreApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
@@ -111,8 +113,84 @@ int TZorvaneText::rowPitch() const
     return QFontMetrics(EditorFont).height() + Gap;
 }
 
-// Lays the symbols out from the start and draws them. Nothing below the
-// bottom edge can be seen, the caret included, so the walk ends there.
+int TZorvaneText::TopRow() const
+{
+    return scrollBar_->value();
+}
+
+int TZorvaneText::layoutWidth() const
+{
+    return barShown_ ? width() - scrollBar_->sizeHint().width() : width();
+}
+
+int TZorvaneText::rowsInView() const
+{
+    return std::max(1, (height() - Margin) / rowPitch());
+}
+
+// The rows at the editor's whole width; when they do not fit, the bar shows
+// and they are counted again beside it (narrower rows are never fewer).
+void TZorvaneText::fitScrollBar()
+{
+    refreshWidths();
+    const auto countRows = [this] {
+        LayoutWalk walk{layoutWidth() - WrapReserve};
+        for (int i = 0; i < Count(); ++i) {
+            if (i == caretPos_)
+                caretRow_ = walk.row;
+            walk.Pass(symbolWidth(symbols_[std::size_t(i)].Character()));
+        }
+        if (caretPos_ == Count())
+            caretRow_ = walk.row;
+        return walk.row + 1;
+    };
+    const int fit = rowsInView();
+    barShown_ = false;
+    int rows = countRows();
+    if (rows > fit) {
+        barShown_ = true;
+        rows = countRows();
+    }
+    const int barWidth = scrollBar_->sizeHint().width();
+    scrollBar_->setGeometry(width() - barWidth, 0, barWidth, height());
+    scrollBar_->setRange(0, std::max(0, rows - fit));
+    scrollBar_->setPageStep(fit);
+    scrollBar_->setVisible(barShown_);
+}
+
+void TZorvaneText::revealCaret()
+{
+    const int fit = rowsInView();
+    if (caretRow_ < TopRow())
+        scrollBar_->setValue(caretRow_);
+    else if (caretRow_ >= TopRow() + fit)
+        scrollBar_->setValue(caretRow_ - fit + 1);
+}
+
+void TZorvaneText::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitScrollBar();
+}
+
+void TZorvaneText::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    fitScrollBar();
+}
+
+// The wheel scrolls the rows as the scroll bar's own wheel does; the caret stays.
+void TZorvaneText::wheelEvent(QWheelEvent *event)
+{
+    if (barShown_)
+        QCoreApplication::sendEvent(scrollBar_, event);
+    else
+        event->ignore();
+}
+
+// Lays the symbols out from the start and draws those of the rows shown.
+// Nothing below the bottom edge can be seen, the caret included, so the walk
+// ends there.
 void TZorvaneText::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -133,19 +211,21 @@ void TZorvaneText::paintEvent(QPaintEvent *)
     const QColor highlight = palette().color(QPalette::Highlight);
     const QColor highlightedInk = palette().color(QPalette::HighlightedText);
 
-    LayoutWalk walk{width() - WrapReserve};
+    const int top = TopRow();
+    LayoutWalk walk{layoutWidth() - WrapReserve};
     for (int i = 0; i <= count; ++i) {
         const int xs = walk.x;
-        const int y = walk.row * pitch + Margin;
+        const int y = (walk.row - top) * pitch + Margin;
         if (y >= height())
             break;
-        if (i == caretPos_)
+        const bool shown = walk.row >= top;
+        if (i == caretPos_ && shown)
             caret = QRect(xs, y, 1, points + 5); // the end point is left out
         if (i == count)
             break;
         const char c = symbols_[i].Character();
         const bool selected = i >= SelectionStart() && i < SelectionEnd();
-        if (xs < width()) {
+        if (shown && xs < width()) {
             if (selected)
                 painter.fillRect(QRect(xs, y, symbolWidth(c) + Gap, pitch), highlight);
             if (glyphFor(c))
@@ -195,14 +275,20 @@ const QPixmap &TZorvaneText::glyphIn(char c, const QColor &colour)
 
 std::vector<QRect> TZorvaneText::SymbolCells()
 {
+    return cellsBelow(TopRow());
+}
+
+// The cells as drawn with row Top first.
+std::vector<QRect> TZorvaneText::cellsBelow(int top)
+{
     refreshWidths();
     const int pitch = rowPitch();
     std::vector<QRect> cells;
     cells.reserve(symbols_.size());
-    LayoutWalk walk{width() - WrapReserve};
+    LayoutWalk walk{layoutWidth() - WrapReserve};
     for (const TZorvaneSymbol &symbol : symbols_) {
         const int w = symbolWidth(symbol.Character());
-        cells.emplace_back(walk.x, walk.row * pitch + Margin, w, pitch - Gap);
+        cells.emplace_back(walk.x, (walk.row - top) * pitch + Margin, w, pitch - Gap);
         walk.Pass(w);
     }
     return cells;
@@ -282,14 +368,17 @@ void TZorvaneText::mouseReleaseEvent(QMouseEvent *event)
         moveCaret(caretPos_, false);
 }
 
+// Above the top edge is the row before the first shown, so that a drag
+// there scrolls back.
 int TZorvaneText::caretIndexAt(QPoint p)
 {
-    const std::vector<QRect> cells = SymbolCells();
+    const std::vector<QRect> cells = cellsBelow(0);
     if (cells.empty())
         return 0;
     const int pitch = rowPitch();
     const int lastRow = (cells.back().top() - Margin) / pitch;
-    const int row = std::clamp(p.y() < Margin ? 0 : (p.y() - Margin) / pitch, 0, lastRow);
+    const int shown = p.y() < 0 ? -1 : std::max(0, p.y() - Margin) / pitch;
+    const int row = std::clamp(TopRow() + shown, 0, lastRow);
     int index = 0;
     while (index < Count() && (cells[std::size_t(index)].top() - Margin) / pitch < row)
         ++index;
@@ -301,19 +390,22 @@ int TZorvaneText::caretIndexAt(QPoint p)
 
 // A symbol of width w with its left edge at xl in row r is hit when
 // xl + 2 <= X <= xl + 2w + 2 and r*H + 5 <= Y <= (r+1)*H + 9; the first hit
-// in formula order puts the caret just after that symbol.
+// in formula order puts the caret just after that symbol. Rows scrolled out
+// above are not hit.
 void TZorvaneText::EditorMouseUp(QPoint p)
 {
     refreshWidths();
     const int pitch = rowPitch();
-    LayoutWalk walk{width() - WrapReserve};
+    const int top = TopRow();
+    LayoutWalk walk{layoutWidth() - WrapReserve};
     for (int i = 0; i < Count(); ++i) {
-        const int below = (walk.row + 1) * pitch + Margin; // text top of the next row
+        const int below = (walk.row + 1 - top) * pitch + Margin; // text top of the next row
         if (below - pitch > p.y())
             return; // this row and all after it lie below the point
+        const bool shown = walk.row >= top;
         const int w = symbolWidth(symbols_[i].Character());
         const int x = walk.Pass(w);
-        if (p.x() - w <= x && x <= p.x() + w && below - pitch <= p.y() && p.y() <= below + 4) {
+        if (shown && p.x() - w <= x && x <= p.x() + w && below - pitch <= p.y() && p.y() <= below + 4) {
             MoveCaret(i + 1);
             return;
         }

@@ -7,6 +7,7 @@
 #include "editor/zorvanetext_accessible.h"
 
 #include <QAccessible>
+#include <QScrollBar>
 
 namespace {
 
@@ -267,6 +268,14 @@ void EditorAccessibleTest::wordsMapToTheirSymbolsOnScreen()
     QCOMPARE(text->offsetAtPoint(r.editor->mapToGlobal(QPoint(17, 12))), 2);
     QCOMPARE(text->offsetAtPoint(r.editor->mapToGlobal(QPoint(9, 30))), 19);
     QCOMPARE(text->offsetAtPoint(r.editor->mapToGlobal(QPoint(9, 60))), -1);
+
+    // One row in view beside the scroll bar; End scrolls row 1 to the top.
+    r.editor->resize(50 + r.editor->findChild<QScrollBar *>()->sizeHint().width(), 30);
+    QTest::keyClick(r.editor.get(), Qt::Key_End);
+    QCOMPARE(r.editor->TopRow(), 1);
+    QCOMPARE(text->characterRect(19), onScreen(QRect(5, 5, 8, 15)));
+    QCOMPARE(text->characterRect(0), onScreen(QRect(5, -12, 8, 15)));
+    QCOMPARE(text->offsetAtPoint(r.editor->mapToGlobal(QPoint(9, 12))), 19);
 }
 
 QTEST_MAIN(EditorAccessibleTest)

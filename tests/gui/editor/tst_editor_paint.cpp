@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 namespace {
 
@@ -67,6 +69,10 @@ private slots:
     void hitTest();
     void fontChangeRelayoutsAtNextPaint();
     void rowsPastTheBottomAreCut();
+    void caretStaysInView_data();
+    void caretStaysInView();
+    void wheelScrollsRowsNotTheCaret();
+    void clickInScrolledRows();
 };
 
 // The expected pixels below assume Liberation Mono for "Courier New".
@@ -281,17 +287,151 @@ void EditorPaintTest::fontChangeRelayoutsAtNextPaint()
 }
 
 // A partly visible row is drawn as far as it shows; a caret below the
-// bottom edge does not show.
+// bottom edge does not show while no key or Repaint has moved the view. The
+// rows need a scroll bar and wrap beside it.
 void EditorPaintTest::rowsPastTheBottomAreCut()
 {
     TZorvaneText editor(nullptr);
-    editor.resize(50, 30);
+    editor.resize(50 + editor.findChild<QScrollBar *>()->sizeHint().width(), 30);
     editor.SetFormula("aaaaaaaaaaaa"); // rows of four at y 5, 22, 39; caret at y 56
     editor.CaretColor = Caret;
     const QImage image = paint(editor);
     QCOMPARE(countPixels(image, Caret), 0);
     for (int x : {5, 15, 25, 35})
         QCOMPARE(image.copy(x, 22, 8, 8), referenceCell('a').copy(0, 0, 8, 8));
+}
+
+namespace {
+
+// An editor 40 pixels wider than its scroll bar: three a's a row (a row
+// ends once x reaches 30), three rows in view.
+struct ScrolledRows {
+    static constexpr int PerRow = 3;
+    RecordedEditor r;
+    QScrollBar *bar;
+
+    explicit ScrolledRows(int rows) : r(QSize(40 + 16, 60)), bar(r.editor->findChild<QScrollBar *>())
+    {
+        r.editor->resize(40 + bar->sizeHint().width(), 60);
+        r.editor->CaretColor = Caret;
+        // Row k holds the letter 'a' + k, so that the drawn rows tell the scroll.
+        std::string text;
+        for (int k = 0; k < rows; ++k)
+            text += std::string(PerRow, char('a' + k));
+        r.load(text, 0);
+        r.editor->Repaint();
+    }
+
+    // The letter drawn first in the top row of the view.
+    char topLetter()
+    {
+        const QImage image = paint(*r.editor);
+        for (char c = 'a'; c <= 'z'; ++c)
+            if (image.copy(6, 5, 7, CellHeight) == referenceCell(c).copy(1, 0, 7, CellHeight)) // past a caret
+                return c;
+        return '?';
+    }
+    // Whether the whole caret line shows.
+    bool caretShows() { return countPixels(paint(*r.editor), Caret) == CaretLength; }
+};
+
+} // namespace
+
+void EditorPaintTest::caretStaysInView_data()
+{
+    QTest::addColumn<QString>("keys"); // E End, H Home, Control+E Ctrl+End, a letter typed, P a paste
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<int>("topRow");
+    QTest::addColumn<char>("topLetter");
+    // Ten rows of three and the caret row after them: rows 0 to 10.
+    QTest::newRow("End") << "E" << 30 << 8 << 'i';
+    QTest::newRow("Ctrl+End") << "C" << 30 << 8 << 'i';
+    QTest::newRow("typing at the end") << "Ex" << 31 << 8 << 'i';
+    QTest::newRow("Home after End") << "EH" << 0 << 0 << 'a';
+    QTest::newRow("a paste of nine rows at the start") << "P" << 27 << 7 << 'k';
+    QTest::newRow("Right into the fourth row") << "RRRRRRRRR" << 9 << 1 << 'b';
+}
+
+// After each key or paste the caret's row is in view and the caret drawn;
+// the scroll bar shows while the rows exceed the height.
+void EditorPaintTest::caretStaysInView()
+{
+    QFETCH(QString, keys);
+    QFETCH(int, caret);
+    QFETCH(int, topRow);
+    QFETCH(char, topLetter);
+    ScrolledRows rows(10);
+    QVERIFY(rows.bar->isVisible());
+    QCOMPARE(rows.topLetter(), 'a');
+    for (QChar key : keys) {
+        switch (key.toLatin1()) {
+        case 'E': QTest::keyClick(rows.r.editor.get(), Qt::Key_End); break;
+        case 'C': QTest::keyClick(rows.r.editor.get(), Qt::Key_End, Qt::ControlModifier); break;
+        case 'H': QTest::keyClick(rows.r.editor.get(), Qt::Key_Home); break;
+        case 'R': QTest::keyClick(rows.r.editor.get(), Qt::Key_Right); break;
+        case 'P': // as the main window pastes: replace, then repaint
+            rows.r.editor->ReplaceSelection(std::string(27, 'k'));
+            rows.r.editor->Repaint();
+            break;
+        default: QTest::keyClicks(rows.r.editor.get(), QString(key));
+        }
+    }
+    QCOMPARE(rows.r.editor->CaretPos(), caret);
+    QCOMPARE(rows.r.editor->TopRow(), topRow);
+    QCOMPARE(rows.topLetter(), topLetter);
+    QVERIFY(rows.caretShows());
+}
+
+// The wheel moves the rows by three, no further than the last rows, and
+// leaves the caret; no scroll bar, no scrolling.
+void EditorPaintTest::wheelScrollsRowsNotTheCaret()
+{
+    const auto wheel = [](TZorvaneText *editor, int notches) {
+        for (int i = 0; i < std::abs(notches); ++i) {
+            QWheelEvent event(QPointF(20, 20), QPointF(20, 20), QPoint(), QPoint(0, notches > 0 ? -120 : 120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(editor, &event);
+        }
+    };
+    ScrolledRows rows(10);
+    wheel(rows.r.editor.get(), 1);
+    QCOMPARE(rows.r.editor->TopRow(), 3);
+    QCOMPARE(rows.topLetter(), 'd');
+    QCOMPARE(rows.r.editor->CaretPos(), 0);
+    QVERIFY(!rows.caretShows());
+    wheel(rows.r.editor.get(), 5);
+    QCOMPARE(rows.r.editor->TopRow(), 8); // rows 8 to 10 fill the view
+    wheel(rows.r.editor.get(), -1);
+    QCOMPARE(rows.r.editor->TopRow(), 5);
+    QCOMPARE(rows.r.record(), QString());
+
+    ScrolledRows few(2);
+    QVERIFY(!few.bar->isVisible());
+    wheel(few.r.editor.get(), 1);
+    QCOMPARE(few.r.editor->TopRow(), 0);
+}
+
+// A click and a drag hit the symbols where the scrolled rows draw them.
+void EditorPaintTest::clickInScrolledRows()
+{
+    ScrolledRows rows(10);
+    rows.bar->setValue(4);
+    // The second symbol of the top row in view, row 4: symbols 12 to 14.
+    QTest::mouseRelease(rows.r.editor.get(), Qt::LeftButton, {}, QPoint(30, 10));
+    QCOMPARE(rows.r.editor->CaretPos(), 14);
+    QCOMPARE(rows.r.editor->TopRow(), 4);
+    // The upper edge of the top row does not reach the row above it.
+    rows.r.reset();
+    QTest::mouseRelease(rows.r.editor.get(), Qt::LeftButton, {}, QPoint(10, 5));
+    QCOMPARE(rows.r.editor->CaretPos(), 13);
+    // A drag into the row cut by the bottom edge selects into it and scrolls it
+    // into view.
+    QTest::mousePress(rows.r.editor.get(), Qt::LeftButton, {}, QPoint(6, 10));
+    QTest::mouseMove(rows.r.editor.get(), QPoint(20, 58));
+    QCOMPARE(rows.r.editor->SelectionStart(), 12);
+    QCOMPARE(rows.r.editor->SelectionEnd(), 23);
+    QCOMPARE(rows.r.editor->TopRow(), 5);
+    QTest::mouseRelease(rows.r.editor.get(), Qt::LeftButton, {}, QPoint(20, 58));
 }
 
 QTEST_MAIN(EditorPaintTest)
