@@ -1,13 +1,18 @@
 # COIN-OR CBC, the mixed-integer solver, with Clp under it (Debian:
 # coinor-libcbc-dev). Defines Cbc::Cbc over the static libraries, as the
 # other solvers here (quicker start of a static program), with what they use:
-# bzip2, zlib, LAPACK and BLAS and, for those, the Fortran run time.
+# bzip2, zlib, LAPACK and BLAS and, for those, the Fortran run time. A shared
+# object such as the Python module (target property ZORVANE_SHARED_SOLVERS)
+# links the shared libraries, as Debian's static ones are not
+# position-independent.
 find_path(Cbc_INCLUDE_DIR CbcModel.hpp PATH_SUFFIXES coin)
 set(_cbc_parts CbcSolver Cbc Cgl OsiClp Clp Osi CoinUtils)
 set(_cbc_libraries)
 foreach(part IN LISTS _cbc_parts)
   find_library(Cbc_${part}_LIBRARY NAMES lib${part}.a ${part})
-  list(APPEND _cbc_libraries ${Cbc_${part}_LIBRARY})
+  find_library(Cbc_${part}_SHARED_LIBRARY NAMES lib${part}.so ${part})
+  list(APPEND _cbc_libraries
+    "$<IF:$<BOOL:$<TARGET_PROPERTY:ZORVANE_SHARED_SOLVERS>>,${Cbc_${part}_SHARED_LIBRARY},${Cbc_${part}_LIBRARY}>")
   list(APPEND _cbc_required Cbc_${part}_LIBRARY)
 endforeach()
 include(FindPackageHandleStandardArgs)
