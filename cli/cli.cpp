@@ -4,6 +4,7 @@
 #include "formula/alphabet.h"
 #include "formula/reading.h"
 #include "convert_command.h"
+#include "shortest_command.h"
 #include "design_commands.h"
 #include "design/cubes.h"
 #include "form_commands.h"
@@ -63,6 +64,11 @@ constexpr const char *Usage =
     "                             from a truth table (CSV or TSV; rows not given do\n"
     "                             not matter, nor rows whose value is X) or a PLA;\n"
     "                             several outputs share their products\n"
+    "  shortest FORMULA [--ops all|and-or]\n"
+    "                             the formula of the fewest binary operators (! is\n"
+    "                             free; and-or: only &, | and !), whether it is proven\n"
+    "                             shortest (always up to 4 variables), and its size;\n"
+    "                             also from rows, as minimise takes them (one output)\n"
     "  normal FORMULA --dnf|--cnf|--nnf\n"
     "                             the canonical disjunctive or conjunctive form (up to\n"
     "                             20 variables), or the negation normal form\n"
@@ -129,6 +135,7 @@ struct Call {
     bool plaFormat = false;            // minimise --format pla
     RowsSource rows;                   // minimise from rows: --vars ... or a file
     std::optional<Minimise::Design> listed; // the design of --vars and its lists
+    std::optional<Shortest::Operators> operators; // shortest --ops
 };
 
 // A count of up to 20 digits that fits in 64 bits.
@@ -218,6 +225,11 @@ std::vector<Source> ParseOptions(const std::vector<std::string> &args, Call &cal
             if (i + 1 >= args.size()) throw UsageError{a + " needs a value"};
             if (*slot) throw UsageError{a + " given twice"};
             *slot = args[++i];
+        } else if (!optionsEnded && a == "--ops") {
+            if (i + 1 >= args.size()) throw UsageError{"--ops needs all or and-or"};
+            if (call.operators) throw UsageError{"--ops given twice"};
+            call.operators = Shortest::OperatorsNamed(args[++i]);
+            if (!call.operators) throw UsageError{"unknown operators: " + args[i] + " (all or and-or)"};
         } else if (!optionsEnded && a == "--steps") {
             SetOnce(call.steps, a);
         } else if (!optionsEnded && a == "--all") {
@@ -251,8 +263,9 @@ void CheckOptions(const Call &call)
     if (call.formatGiven && (call.command == "minimise") != call.plaFormat)
         throw UsageError{call.plaFormat ? "--format pla goes with minimise" : "minimise writes --format pla only"};
     if (call.plaFormat && call.productOfSums) throw UsageError{"--format pla writes a sum of products: not with --pos"};
-    if ((call.rows.Given() || call.rows.output) && call.command != "minimise")
-        throw UsageError{"--vars, --ones, --zeros, --dont-care, --table, --pla and --output go with minimise"};
+    if ((call.rows.Given() || call.rows.output) && call.command != "minimise" && call.command != "shortest")
+        throw UsageError{"--vars, --ones, --zeros, --dont-care, --table, --pla and --output go with minimise or shortest"};
+    if (call.operators && call.command != "shortest") throw UsageError{"--ops goes with shortest"};
     if (call.steps && call.command != "table") throw UsageError{"--steps goes with table"};
     if (call.secondFile && call.command != "compare") throw UsageError{"-g goes with compare"};
     if ((call.all || call.limitGiven) && call.command != "satisfy" && call.command != "entails")
@@ -332,7 +345,7 @@ Call Parse(std::vector<std::string> args)
     if (args.empty()) throw UsageError{"no command given"};
     call.command = args[0];
     static const std::vector<std::string> commands = {"check", "vars", "explain", "eval", "table", "verdict", "compare",
-                                                      "satisfy", "minimise", "normal", "dimacs", "convert",
+                                                      "satisfy", "minimise", "shortest", "normal", "dimacs", "convert",
                                                       "entails", "consistent"};
     if (std::find(commands.begin(), commands.end(), call.command) == commands.end())
         throw UsageError{"unknown command: " + call.command};
@@ -417,7 +430,7 @@ std::string OutputOf(const std::string &command)
     static const std::pair<std::string_view, std::string_view> outputs[] = {
         {"check", "the syntax check"}, {"vars", "the variables"}, {"explain", "the reading"},
         {"eval", "the result"},        {"table", "the table"},    {"verdict", "the verdict"},
-        {"compare", "the comparison"}, {"satisfy", "the rows"},  {"minimise", "the simplified formula"},
+        {"compare", "the comparison"}, {"satisfy", "the rows"},  {"minimise", "the simplified formula"}, {"shortest", "the shortest formula"},
         {"normal", "the normal form"}, {"dimacs", "the CNF"},  {"convert", "the conversion"},
         {"entails", "the verdict"},    {"consistent", "the verdict"},
     };
@@ -769,6 +782,8 @@ int Answer(const Call &call, const std::vector<std::string> &formulas, std::FILE
     if (VariableList(formula).empty()) throw Failure{NoSymbolsMessage};
     if (call.command == "satisfy") return SatisfyCommand(formula, call.all, call.limit, out, err);
     if (call.command == "minimise") return MinimiseCommand(formula, call.productOfSums, call.plaFormat, out, err);
+    if (call.command == "shortest")
+        return ShortestCommand(formula, call.operators.value_or(Shortest::Operators::All), out, err);
     if (call.command == "normal") return NormalCommand(formula, *call.normalForm, out, err);
     if (call.command == "dimacs") return DimacsCommand(formula, out, err);
     return VerdictCommand(formula, out, err);
@@ -779,7 +794,10 @@ int Answer(const Call &call, const std::vector<std::string> &formulas, std::FILE
 int Run(const Call &call, std::FILE *out, std::FILE *err, const FreeSpaceQuery &freeSpace)
 {
     if (call.rows.Given()) {
-        const int code = MinimiseRowsCommand(call.rows, call.listed, call.productOfSums, call.plaFormat, out, err);
+        const int code = call.command == "shortest"
+                             ? ShortestRowsCommand(call.rows, call.listed,
+                                                   call.operators.value_or(Shortest::Operators::All), out, err)
+                             : MinimiseRowsCommand(call.rows, call.listed, call.productOfSums, call.plaFormat, out, err);
         if (std::fflush(out) != 0 || std::ferror(out)) throw Failure{"Could not write " + OutputOf(call.command)};
         return code;
     }

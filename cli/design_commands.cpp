@@ -69,16 +69,25 @@ Minimise::Design ListedDesign(const RowsSource &rows)
     return design;
 }
 
-int MinimiseRowsCommand(const RowsSource &rows, const std::optional<Minimise::Design> &listed, bool productOfSums,
-                        bool pla, std::FILE *out, std::FILE *err)
+std::optional<Minimise::Design> RowsDesign(const RowsSource &rows, const std::optional<Minimise::Design> &listed,
+                                           std::FILE *err)
 {
     Minimise::Design design;
     try {
         design = listed ? *listed : FileDesign(rows, err);
     } catch (const Unread &unread) {
         Print(err, unread.message);
-        return 1;
+        return std::nullopt;
     }
+    return design;
+}
+
+int MinimiseRowsCommand(const RowsSource &rows, const std::optional<Minimise::Design> &listed, bool productOfSums,
+                        bool pla, std::FILE *out, std::FILE *err)
+{
+    const std::optional<Minimise::Design> read = RowsDesign(rows, listed, err);
+    if (!read) return 1;
+    const Minimise::Design &design = *read;
     const Minimise::Form form = productOfSums ? Minimise::Form::ProductOfSums : Minimise::Form::SumOfProducts;
     Minimise::DesignCover cover;
     if (const std::optional<int> code = Minimising(err, [&](const Minimise::Options &options) {

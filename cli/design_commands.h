@@ -30,5 +30,11 @@ Minimise::Design ListedDesign(const RowsSource &rows);
 // "P distinct products, L literals" ("sums" for a product of sums). With PLA,
 // the cover as a PLA instead. Returns 0, 1 when a file cannot be read or is
 // wrong (the reason on err), 130 when stopped by Ctrl+C.
+// The design of LISTED, or of the --table or --pla file (its notes and
+// warnings on err); nothing when the file cannot be read or is wrong (the
+// reason on err).
+std::optional<Minimise::Design> RowsDesign(const RowsSource &rows, const std::optional<Minimise::Design> &listed,
+                                           std::FILE *err);
+
 int MinimiseRowsCommand(const RowsSource &rows, const std::optional<Minimise::Design> &listed, bool productOfSums,
                         bool pla, std::FILE *out, std::FILE *err);
