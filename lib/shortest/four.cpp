@@ -9,6 +9,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace Shortest {
@@ -119,9 +120,12 @@ Sizes ComputeSizes(Operators operators)
 
 const Sizes &SizesOf(Operators operators)
 {
-    static const Sizes all = ComputeSizes(Operators::All);
+    if (operators == Operators::All) {
+        static const Sizes all = ComputeSizes(Operators::All);
+        return all;
+    }
     static const Sizes andOr = ComputeSizes(Operators::AndOr);
-    return operators == Operators::All ? all : andOr;
+    return andOr;
 }
 
 // A formula's place among the operators: a factor (a variable, "!" and what
@@ -200,7 +204,7 @@ private:
                 }
             }
         }
-        e.best = best; // entries_ never grows: E is still in place
+        e.best = best;
         e.composite = true;
         return best;
     }
@@ -269,7 +273,7 @@ private:
 
     Operators operators_;
     const Sizes &sizes_;
-    std::vector<Entry> entries_ = std::vector<Entry>(Functions);
+    std::unordered_map<Table4, Entry> entries_; // node-based: an entry stays in place as others are added
 };
 
 std::mutex searchMutex;
@@ -289,8 +293,10 @@ Result Shortest4(Table4 table, Operators operators, std::string_view names)
     std::string text;
     {
         const std::lock_guard lock(searchMutex);
-        static Search all(Operators::All), andOr(Operators::AndOr);
-        text = BestOf((operators == Operators::All ? all : andOr).Full(table)).text;
+        static std::optional<Search> all, andOr;
+        std::optional<Search> &search = operators == Operators::All ? all : andOr;
+        if (!search) search.emplace(operators);
+        text = BestOf(search->Full(table)).text;
     }
     for (char &c : text)
         if (c >= 'a' && c <= 'd') c = names[c - 'a'];
