@@ -50,16 +50,47 @@ std::string Where(const Design &design, std::size_t output)
     return " in output " + (name.empty() ? std::to_string(output + 1) : name);
 }
 
+// The index of the first cube of B that meets X, or B's size. B's single
+// rows are found by their number (MINTERMS: each row of B with its index,
+// sorted), so that a table's rows against its rows take n log n steps, not
+// n squared; only B's wider cubes are walked.
+std::size_t FirstMeeting(const Term &x, const std::vector<Term> &b,
+                         const std::vector<std::pair<std::uint64_t, std::size_t>> &minterms,
+                         const std::vector<std::size_t> &cubes, std::uint64_t full)
+{
+    std::size_t first = b.size();
+    if (x.mask != full) {
+        for (std::size_t i = 0; i < b.size() && first == b.size(); ++i)
+            if (Meet(x, b[i])) first = i;
+        return first;
+    }
+    const auto same = std::lower_bound(minterms.begin(), minterms.end(), std::pair{x.positive, std::size_t{0}});
+    if (same != minterms.end() && same->first == x.positive) first = same->second;
+    for (std::size_t i : cubes) {
+        if (i >= first) break;
+        if (Meet(x, b[i])) return i;
+    }
+    return first;
+}
+
 // The first row both in A and in B (the lowest minterm of the first two
-// cubes that meet), named as WHAT says.
+// cubes that meet: A's first cube that meets any, with B's first it meets),
+// named as WHAT says.
 std::optional<std::string> Clash(const std::vector<Term> &a, const std::vector<Term> &b, const char *what, int n)
 {
-    for (const Term &x : a)
-        for (const Term &y : b)
-            if (Meet(x, y)) {
-                const Term both{x.mask | y.mask, x.positive | y.positive};
-                return "minterm " + std::to_string(MintermOf(both, n)) + " is both a one and " + what;
-            }
+    std::vector<std::pair<std::uint64_t, std::size_t>> minterms;
+    std::vector<std::size_t> cubes;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        if (b[i].mask == AllOf(n)) minterms.emplace_back(b[i].positive, i);
+        else cubes.push_back(i);
+    }
+    std::sort(minterms.begin(), minterms.end());
+    for (const Term &x : a) {
+        const std::size_t i = FirstMeeting(x, b, minterms, cubes, AllOf(n));
+        if (i == b.size()) continue;
+        const Term both{x.mask | b[i].mask, x.positive | b[i].positive};
+        return "minterm " + std::to_string(MintermOf(both, n)) + " is both a one and " + what;
+    }
     return std::nullopt;
 }
 
@@ -200,16 +231,102 @@ bool Satisfiable(const std::vector<std::string> &formulas, bool negateLast, cons
     return Solve::Judge(table, limits).firstTrue.has_value();
 }
 
-// The output's formula, through the solver: never true on a zero, true on
-// every one.
-void CheckCubes(const OutputSpec &output, const Cover &cover, const std::string &variables, const Options &options)
+std::string Both(std::string a, const std::string &b)
 {
-    const std::string zeros = SumText(output.zeros, variables), ones = SumText(output.ones, variables);
-    const std::string dontCares = SumText(output.dontCares, variables);
-    const std::string on = output.rest == Rest::One ? Bracketed(zeros + "|" + dontCares, "!(") : ones;
-    const std::string off = output.rest == Rest::Zero ? zeros + "|" + Bracketed(ones + "|" + dontCares, "!(") : zeros;
-    const std::string formula = Text(cover, variables);
-    if (Satisfiable({formula, off}, false, variables, options) || Satisfiable({on, formula}, true, variables, options))
+    a += '&';
+    a += b;
+    return a;
+}
+
+// The cubes of LIST that meet CUBE.
+std::vector<Term> Meeting(const std::vector<Term> &list, const Term &cube)
+{
+    std::vector<Term> out;
+    for (const Term &t : list)
+        if (Meet(t, cube)) out.push_back(t);
+    return out;
+}
+
+// Questions put to the solver in batches: whether any of the pieces (each a
+// formula true exactly on rows that would be a fault) has a true row. A piece
+// holds only the cubes that meet one product or one listed row, so a batch
+// stays small however many rows are listed, where one formula of every row
+// outgrows the BDD and leaves SAT an unbounded search.
+class FaultSearch {
+public:
+    FaultSearch(const std::string &variables, const Options &options) : variables_(variables), options_(options) {}
+    // Adds a piece of so many cubes.
+    void Add(const std::string &piece, std::size_t cubes)
+    {
+        if (!batch_.empty()) batch_ += '|';
+        batch_ += Bracketed(piece);
+        cubes_ += cubes + 1;
+        if (cubes_ >= BatchCubes) Flush();
+    }
+    // Raises std::logic_error when a piece has a true row.
+    void Flush()
+    {
+        if (batch_.empty()) return;
+        if (Satisfiable({batch_}, false, variables_, options_)) throw std::logic_error("minimise: the cover differs from the rows");
+        batch_.clear();
+        cubes_ = 0;
+    }
+
+private:
+    static constexpr std::size_t BatchCubes = 256;
+    const std::string &variables_;
+    const Options &options_;
+    std::string batch_;
+    std::size_t cubes_ = 0;
+};
+
+// The output's formula, through the solver: never true on a zero, true on
+// every one. A product of sums is checked as the sum of its negated sums
+// against the output with ones and zeros swapped. Each product is checked
+// against the rows it meets, each listed one against the products that meet
+// it; with every other row one, the rows no zero or don't-care holds are
+// checked against the whole cover at once.
+void CheckCubes(const OutputSpec &given, const Cover &cover, const std::string &variables, const Options &options)
+{
+    const bool sums = cover.form == Form::ProductOfSums;
+    const OutputSpec output = sums ? Complement(given) : given;
+    Cover products;
+    products.constant = cover.constant;
+    if (products.constant && sums) products.constant = !*products.constant;
+    for (const Term &term : cover.terms) products.terms.push_back(sums ? Negated(term) : term);
+    const std::vector<Term> allowed = [&] {
+        std::vector<Term> all = output.ones;
+        all.insert(all.end(), output.dontCares.begin(), output.dontCares.end());
+        return all;
+    }();
+    std::vector<Term> cubes = products.terms;
+    if (products.constant) cubes = {Term{}}; // true: every row; false: none
+    if (products.constant == false) cubes.clear();
+    FaultSearch search(variables, options);
+    for (const Term &p : cubes) {
+        const std::vector<Term> zeros = Meeting(output.zeros, p);
+        std::string off = SumText(zeros, variables);
+        std::size_t size = zeros.size();
+        if (output.rest == Rest::Zero) {
+            const std::vector<Term> within = Meeting(allowed, p);
+            off += '|';
+            off += Bracketed(SumText(within, variables), "!(");
+            size += within.size();
+        } else if (zeros.empty()) {
+            continue;
+        }
+        search.Add(Both(SumText({p}, variables), Bracketed(off)), size + 1);
+    }
+    if (output.rest != Rest::One) {
+        for (const Term &one : output.ones) {
+            const std::vector<Term> holders = Meeting(cubes, one);
+            search.Add(Both(SumText({one}, variables), Bracketed(SumText(holders, variables), "!(")), holders.size() + 1);
+        }
+    }
+    search.Flush();
+    if (output.rest != Rest::One) return;
+    const std::string on = Bracketed(SumText(output.zeros, variables) + "|" + SumText(output.dontCares, variables), "!(");
+    if (Satisfiable({on, SumText(cubes, variables)}, true, variables, options))
         throw std::logic_error("minimise: the cover differs from the rows");
 }
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <unordered_set>
 
 namespace Minimise::Detail {
 
@@ -61,7 +62,7 @@ public:
                 const std::uint64_t bit = std::uint64_t{1} << i;
                 if (!(term.mask & bit)) continue;
                 const Term raised{term.mask & ~bit, term.positive & ~bit};
-                if (Allowed(raised)) term = raised, forced_ = false;
+                if (Allowed(raised, term)) term = raised, forced_ = false;
             }
         }
         cover = *Absorbed(std::move(cover), MaxCubes);
@@ -71,7 +72,76 @@ public:
     // Whether every cube of the cover is a single row that cannot grow.
     bool Forced() const { return forced_; }
 
+    // Whether COVER (of this output) is proven minimal: each product holds a
+    // one whose neighbours across the product's literals are all zeros. Any
+    // product holding that one then lies within this product, which is
+    // therefore prime and the only prime holding it; every cover needs a
+    // product of no fewer literals for each such one, and no product serves
+    // two. Gives up (false) when the budget runs out.
+    bool Essential(const Cubes &cover)
+    {
+        const Listed &rows = listed_;
+        for (const Term &product : cover) {
+            bool found = false;
+            for (std::size_t k = 0, tried = 0; k < on_.size() && tried < MaxWitnesses && !found; ++k) {
+                if (budget_.Expired(1 + on_.size() / 64)) return false;
+                if (!Meet(on_[k], product)) continue;
+                ++tried;
+                // The one of the cube's rows within the product whose free variables are false.
+                const Term one{rows.all, on_[k].positive | product.positive};
+                found = Distinguished(one, product, rows);
+            }
+            if (!found) return false;
+        }
+        return true;
+    }
+
 private:
+    // The ones of a product tried as its witness at most.
+    static constexpr std::size_t MaxWitnesses = 4;
+
+    // The listed rows: single rows by their literals, the larger cubes in a list.
+    struct Listed {
+        explicit Listed(const CubeOutput &output) : all(output.n_ >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << output.n_) - 1)
+        {
+            Split(output.output_.zeros, zeroRows, zeroCubes);
+            Split(output.allowed_, allowedRows, allowedCubes);
+        }
+        void Split(const Cubes &cubes, std::unordered_set<std::uint64_t> &single, Cubes &larger) const
+        {
+            for (const Term &t : cubes)
+                if (t.mask == all)
+                    single.insert(t.positive);
+                else
+                    larger.push_back(t);
+        }
+        static bool In(const Term &row, const std::unordered_set<std::uint64_t> &single, const Cubes &larger)
+        {
+            return single.contains(row.positive)
+                   || std::any_of(larger.begin(), larger.end(), [&](const Term &t) { return Contains(t, row); });
+        }
+        std::uint64_t all;
+        std::unordered_set<std::uint64_t> zeroRows, allowedRows;
+        Cubes zeroCubes, allowedCubes;
+    };
+
+    // Whether ONE (a single row) is a one of the output whose every
+    // neighbour across a literal of PRODUCT is a zero.
+    bool Distinguished(const Term &one, const Term &product, const Listed &rows)
+    {
+        if (Listed::In(one, rows.zeroRows, rows.zeroCubes)) return false;
+        // A one by its making (a row of a one's cube), unless a don't-care holds it.
+        if (budget_.Expired(1 + output_.dontCares.size() / 8) || Listed::In(one, {}, output_.dontCares)) return false;
+        for (std::uint64_t m = product.mask; m; m &= m - 1) {
+            if (budget_.Expired(1 + (rows.zeroCubes.size() + rows.allowedCubes.size()) / 8)) return false;
+            const Term neighbour{one.mask, one.positive ^ (m & -m)};
+            const bool zero = Listed::In(neighbour, rows.zeroRows, rows.zeroCubes)
+                              || (output_.rest == Rest::Zero && !Listed::In(neighbour, rows.allowedRows, rows.allowedCubes));
+            if (!zero) return false;
+        }
+        return true;
+    }
+
     // Whether the cubes of COVER but its SKIP-th, and those of EXTRA, hold
     // every row of CUBE (false when that is not found within TautologyNodes).
     bool Holds(const Cubes &cover, const Term &cube, std::size_t skip = SIZE_MAX, const Cubes &extra = {})
@@ -90,8 +160,15 @@ private:
         return holds;
     }
 
-    bool Allowed(const Term &cube)
+    // Whether the product may grow to CUBE; a single row grows only to a
+    // row listed as a one or don't-care when the other rows are zeros.
+    bool Allowed(const Term &cube, const Term &row)
     {
+        if (output_.rest == Rest::Zero && row.mask == listed_.all) {
+            budget_.Expired(1 + listed_.allowedCubes.size() / 8);
+            const Term other{row.mask, row.positive ^ (row.mask & ~cube.mask)};
+            if (!Listed::In(other, listed_.allowedRows, listed_.allowedCubes)) return false;
+        }
         budget_.Expired(1 + output_.zeros.size() / 8);
         if (std::any_of(output_.zeros.begin(), output_.zeros.end(), [&](const Term &z) { return Meet(z, cube); })) return false;
         return output_.rest != Rest::Zero || Holds(allowed_, cube);
@@ -102,6 +179,7 @@ private:
     {
         const Term &cube = cover[i];
         if (output_.rest == Rest::One) return Holds(cover, cube, i, others_);
+        budget_.Expired(1 + output_.ones.size() / 8);
         for (const Term &one : output_.ones)
             if (Meet(one, cube) && !Holds(cover, Term{one.mask | cube.mask, one.positive | cube.positive}, i)) return false;
         return true;
@@ -175,6 +253,7 @@ private:
     Cubes others_;  // the zeros and don't-cares
     Cubes on_;
     bool forced_ = false;
+    Listed listed_{*this};
 };
 
 } // namespace
@@ -191,7 +270,9 @@ Shared CubeDesign(const std::vector<OutputSpec> &outputs, int n, Budget &budget)
         constant[o] = output.Constant();
         if (!constant[o]) {
             covers[o] = output.Cover();
-            proven = proven && output.Forced();
+            // One output alone: its minimum; several: only single rows that
+            // cannot grow are sure to be shared no better.
+            proven = proven && (output.Forced() || (outputs.size() == 1 && output.Essential(covers[o])));
         }
         budget.Charge(share.Used());
         budget.Report("cubes: output " + std::to_string(o + 1) + " of " + std::to_string(outputs.size()) + ", "

@@ -361,6 +361,76 @@ TEST(Design, SparseFunctionsOfManyVariables)
     }
 }
 
+// Thousands of random rows over 62 variables: the cubes and the check of
+// the answer stay within the budget of work (a single formula of every row
+// once left the solver an unbounded search); the rows are never neighbours,
+// so each is a prime of its own and the answer is proven.
+TEST(Design, ManySparseRowsStayWithinTheBudget)
+{
+    const std::uint64_t seed = TestSeed();
+    std::mt19937_64 rng(seed);
+    const std::string variables = Letters + "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const int n = 62;
+    std::set<std::uint64_t> listed;
+    while (listed.size() < 3500) listed.insert(rng() >> 2);
+    OutputSpec output;
+    for (std::uint64_t m : listed) output.ones.push_back(Minimise::MintermTerm(m, n));
+    const Design design{variables, {output}};
+    const DesignCover cover = Minimise::MinimalDesign(design, Form::SumOfProducts);
+    EXPECT_TRUE(cover.proven) << "seed " << seed;
+    EXPECT_EQ(SizeOf(cover), (Size{3500, 3500 * n})) << "seed " << seed;
+}
+
+// Past the table, a cover whose every product holds a one that no other
+// prime holds is proven minimal: functions of 5 variables placed in a corner
+// of 23 or 40 (the other variables false), against the exhaustive minimum
+// with a literal for each variable added per product. Covers with no such
+// one stay unproven.
+TEST(Design, EssentialCoversPastTheTableAreProven)
+{
+    const std::uint64_t seed = TestSeed();
+    std::mt19937_64 rng(seed);
+    const struct {
+        int n;
+        std::vector<int> ones;
+        bool proven;
+        Size size;
+    } known[] = {
+        {40, {0, 1}, true, {1, 39}},
+        {24, {0, 1, 2}, true, {2, 46}},
+        {23, {1, 2, 3, 4, 5, 6}, false, {3, 3 * 21}}, // a cycle of three-variable primes: none essential
+    };
+    const std::string all = Letters + "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (const auto &c : known) {
+        OutputSpec output;
+        for (int m : c.ones) output.ones.push_back(Minimise::MintermTerm(static_cast<std::uint64_t>(m), c.n));
+        const DesignCover cover = Minimise::MinimalDesign({all.substr(0, static_cast<std::size_t>(c.n)), {output}}, Form::SumOfProducts);
+        EXPECT_EQ(cover.proven, c.proven) << c.n << " variables";
+        if (c.proven) EXPECT_EQ(SizeOf(cover), c.size) << c.n << " variables";
+        EXPECT_GE(SizeOf(cover).products, c.size.products);
+    }
+    int proven = 0;
+    for (int trial = 0; trial < 60; ++trial) {
+        const int corner = 5, n = trial % 2 ? 23 : 40;
+        // Each row a one with chance 1/4, in every third trial a don't-care with chance 1/8.
+        std::vector<Value> values(std::size_t{1} << corner, Zero);
+        for (Value &v : values) v = rng() % 4 == 0 ? One : (trial % 3 == 0 && rng() % 8 == 0) ? DontCare : Zero;
+        OutputSpec output;
+        for (std::uint64_t m = 0; m < values.size(); ++m)
+            if (values[m] != Zero) (values[m] == One ? output.ones : output.dontCares).push_back(Minimise::MintermTerm(m, n));
+        if (output.ones.empty()) continue;
+        const DesignCover cover = Minimise::MinimalDesign({all.substr(0, static_cast<std::size_t>(n)), {output}}, Form::SumOfProducts);
+        Size least = Exhaustive({values}, corner).Minimum();
+        least.literals += static_cast<int>(least.products) * (n - corner);
+        if (cover.proven) {
+            ++proven;
+            EXPECT_EQ(SizeOf(cover), least) << "seed " << seed << " trial " << trial;
+        }
+        EXPECT_GE(SizeOf(cover).products, least.products) << "seed " << seed << " trial " << trial;
+    }
+    EXPECT_GT(proven, 10) << "seed " << seed;
+}
+
 // Random cubes over 30 variables (ones, zeros and don't-cares, any rest, two
 // outputs) past the table's reach: each output's formula holds its ones and
 // none of its zeros, at rows drawn inside each listed cube and anywhere.
