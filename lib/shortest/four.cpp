@@ -18,20 +18,27 @@ namespace {
 constexpr int Functions = 1 << 16;
 constexpr std::array<Table4, 4> Literal{0xAAAA, 0xCCCC, 0xF0F0, 0xFF00};
 
-// The table after mapping each row m to MAP[m].
-Table4 Remap(Table4 t, const std::array<std::uint8_t, 16> &map)
+// Variable P negated: the halves of each block of 2^(p+1) rows swapped.
+Table4 NegateInput(Table4 t, int p)
 {
-    Table4 r = 0;
-    for (int m = 0; m < 16; ++m)
-        if (t >> m & 1) r |= static_cast<Table4>(1u << map[m]);
-    return r;
+    const int shift = 1 << p;
+    const Table4 high = static_cast<Table4>(~Literal[p]);
+    return static_cast<Table4>(((t & Literal[p]) >> shift) | ((t & high) << shift));
+}
+
+// Variables P and P+1 swapped: the rows where they differ trade places.
+Table4 SwapInputs(Table4 t, int p)
+{
+    const int shift = 1 << p;
+    const Table4 moving = static_cast<Table4>(Literal[p] & ~Literal[p + 1]); // p true, p+1 false
+    const Table4 kept = static_cast<Table4>(~(moving | moving << shift));
+    return static_cast<Table4>((t & kept) | ((t & moving) << shift) | ((t >> shift) & moving));
 }
 
 // The classes of functions equal up to permuting and negating inputs and
-// negating the output: the first member's table for each function, and the
-// members of each class.
+// negating the output: each function's class number and the members of each
+// class, the first its representative.
 struct Classes {
-    std::vector<Table4> representative = std::vector<Table4>(Functions);
     std::vector<std::vector<Table4>> members; // indexed by class number
     std::vector<int> number = std::vector<int>(Functions, -1);
 };
@@ -39,18 +46,6 @@ struct Classes {
 const Classes &NpnClasses()
 {
     static const Classes classes = [] {
-        std::vector<std::array<std::uint8_t, 16>> moves;
-        for (int p = 0; p < 4; ++p) { // negate input p; swap inputs p and p+1
-            std::array<std::uint8_t, 16> negate{}, swap{};
-            for (int m = 0; m < 16; ++m) {
-                negate[m] = static_cast<std::uint8_t>(m ^ (1 << p));
-                const int a = m >> p & 1, b = p < 3 ? (m >> (p + 1) & 1) : 0;
-                swap[m] = p < 3 ? static_cast<std::uint8_t>((m & ~(3 << p)) | (a << (p + 1)) | (b << p))
-                                : static_cast<std::uint8_t>(m);
-            }
-            moves.push_back(negate);
-            if (p < 3) moves.push_back(swap);
-        }
         Classes c;
         for (int start = 0; start < Functions; ++start) {
             if (c.number[start] >= 0) continue;
@@ -58,16 +53,16 @@ const Classes &NpnClasses()
             std::vector<Table4> orbit{static_cast<Table4>(start)};
             c.number[start] = id;
             for (std::size_t k = 0; k < orbit.size(); ++k) {
-                std::array<Table4, 8> next{};
-                for (std::size_t g = 0; g < moves.size(); ++g) next[g] = Remap(orbit[k], moves[g]);
-                next[moves.size()] = static_cast<Table4>(~orbit[k]);
-                for (std::size_t g = 0; g <= moves.size(); ++g)
-                    if (c.number[next[g]] < 0) {
-                        c.number[next[g]] = id;
-                        orbit.push_back(next[g]);
+                const Table4 t = orbit[k];
+                const std::array<Table4, 8> next{NegateInput(t, 0), NegateInput(t, 1), NegateInput(t, 2),
+                                                 NegateInput(t, 3), SwapInputs(t, 0),  SwapInputs(t, 1),
+                                                 SwapInputs(t, 2),  static_cast<Table4>(~t)};
+                for (const Table4 g : next)
+                    if (c.number[g] < 0) {
+                        c.number[g] = id;
+                        orbit.push_back(g);
                     }
             }
-            for (Table4 t : orbit) c.representative[t] = static_cast<Table4>(start);
             c.members.push_back(std::move(orbit));
         }
         return c;
