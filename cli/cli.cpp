@@ -20,6 +20,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -370,6 +371,7 @@ FormulaFile ReadStandardInput()
     while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) bytes.append(buffer, n);
     if (std::ferror(stdin)) {
         file.status = FormulaFile::Status::CannotOpen;
+        file.error = errno;
         return file;
     }
     file.text = JoinFormulaLines(bytes);
@@ -382,8 +384,8 @@ FormulaFile ReadStandardInput()
 std::string LoadFormula(const Source &source)
 {
     if (!source.file) return source.text;
-    const FormulaFile file = source.text == "-" ? ReadStandardInput() : ReadFormulaFile(source.text);
-    if (file.status == FormulaFile::Status::CannotOpen) throw Failure{CannotOpenMessage + source.text};
+    const FormulaFile file = source.text == "-" ? ReadStandardInput() : ReadFormulaFile(source.text, FileKinds::AnyButFolder);
+    if (file.status == FormulaFile::Status::CannotOpen) throw Failure{CannotOpenText(source.text, file.error)};
     if (file.status == FormulaFile::Status::Illegal) throw Failure{IllegalFileMessage};
     return file.text;
 }
@@ -392,8 +394,9 @@ std::string LoadFormula(const Source &source)
 std::string LoadText(const Source &source)
 {
     if (!source.file) return source.text;
-    const std::optional<std::string> text = ReadText(source.text);
-    if (!text) throw Failure{CannotOpenMessage + source.text};
+    std::string why;
+    const std::optional<std::string> text = ReadText(source.text, why);
+    if (!text) throw Failure{why};
     return *text;
 }
 
@@ -556,11 +559,47 @@ std::uint64_t TrueStepCells(const TableJob &job)
     return cells;
 }
 
-// The folder a file goes into.
-std::string FolderOf(const std::string &path)
+// Where -o writes: the path with its symbolic links followed (a link is
+// written through, as a shell's > writes, never replaced by a file), and what
+// is there now. A regular file of one name, or none yet, is replaced whole;
+// anything else (a device, a FIFO, a terminal, a file of several hard links,
+// which must stay one file) is written in place.
+struct Target {
+    std::string path;
+    std::optional<struct stat> old;
+    bool Replaced() const { return !old || (S_ISREG(old->st_mode) && old->st_nlink == 1); }
+    std::string Folder() const
+    {
+        const std::string folder = std::filesystem::path(path).parent_path().string();
+        return folder.empty() ? "." : folder;
+    }
+};
+
+Target TargetOf(const std::string &path)
 {
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    return folder.empty() ? "." : folder;
+    Target target{path, std::nullopt};
+    for (int links = 0; links < 40; ++links) { // as many as the kernel follows
+        struct stat st {};
+        if (::lstat(target.path.c_str(), &st) != 0) return target; // a new file, or opening it tells why not
+        if (!S_ISLNK(st.st_mode)) {
+            target.old = st;
+            return target;
+        }
+        std::error_code error;
+        const std::filesystem::path to = std::filesystem::read_symlink(target.path, error);
+        if (error) break;
+        target.path = to.is_absolute() ? to.string() : (std::filesystem::path(target.path).parent_path() / to).string();
+    }
+    throw Failure{CannotWriteMessage + path};
+}
+
+// The free space that a table written to PATH takes from; nothing to check
+// for a device, a FIFO or a terminal, which take none of their folder's.
+std::optional<std::uint64_t> FreeSpaceFor(const std::string &path, const FreeSpaceQuery &freeSpace)
+{
+    const Target target = TargetOf(path);
+    if (target.old && !S_ISREG(target.old->st_mode)) return std::nullopt;
+    return freeSpace(target.Folder());
 }
 
 // Fails before anything is written when the table's text will not fit in the
@@ -570,7 +609,7 @@ std::string FolderOf(const std::string &path)
 // that longest text does not fit.
 void CheckFreeSpace(const TableJob &job, const std::string &path, const FreeSpaceQuery &freeSpace)
 {
-    const std::optional<std::uint64_t> free = freeSpace(FolderOf(path));
+    const std::optional<std::uint64_t> free = FreeSpaceFor(path, freeSpace);
     if (!free) return; // the write itself will tell
     const TableEngine &engine = job.engine;
     std::uint64_t needed = TableTextSize(job.format, job.columns, 0, 0, 0); // a formula that fails
@@ -626,17 +665,42 @@ struct Written {
 };
 using TableBody = std::function<Written(std::FILE *to, LongWork &work)>;
 
+// Writes a table over what TARGET is in place, every write checked. Opening
+// a FIFO waits for its reader, as a shell's > does (Ctrl+C ends the wait, and
+// nothing has been written then).
+Written WriteInPlace(const Target &target, const std::string &path, std::FILE *err, const TableBody &body)
+{
+    const int fd = ::open(target.path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+    std::FILE *file = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+    if (!file) {
+        if (fd >= 0) ::close(fd);
+        throw Failure{CannotWriteMessage + path};
+    }
+    Written written;
+    try {
+        LongWork work(err);
+        written = body(file, work);
+    } catch (const Interrupted &) {
+        std::fclose(file);
+        throw;
+    }
+    bool ok = written.ok;
+    ok = std::fflush(file) == 0 && ok;
+    if (S_ISREG(target.old->st_mode)) ok = ::fsync(fd) == 0 && ok;
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok) throw Failure{CannotWriteMessage + path};
+    return written;
+}
+
 // Writes a table to a temporary file beside the target and renames it into
 // place, so a failed write never leaves a damaged file where the old one was.
-int ToFile(const std::string &path, std::FILE *err, const TableBody &body)
+Written ReplaceFile(const Target &target, const std::string &path, std::FILE *err, const TableBody &body)
 {
-    std::optional<struct stat> old;
-    if (struct stat st {}; ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) old = st;
     LongWork work(err); // from before the temporary exists, so Ctrl+C cannot leave it behind
-    std::string temp = path + ".XXXXXX";
+    std::string temp = target.path + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) throw Failure{CannotWriteMessage + path};
-    TakeOverMode(fd, old);
+    TakeOverMode(fd, target.old);
     std::FILE *file = ::fdopen(fd, "wb");
     Written written;
     try {
@@ -650,10 +714,18 @@ int ToFile(const std::string &path, std::FILE *err, const TableBody &body)
     ok = std::fflush(file) == 0 && ok;
     ok = ::fsync(fd) == 0 && ok;
     ok = std::fclose(file) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+    if (!ok || std::rename(temp.c_str(), target.path.c_str()) != 0) {
         std::remove(temp.c_str());
         throw Failure{CannotWriteMessage + path};
     }
+    return written;
+}
+
+// Writes a table to -o's file: replaced, or written in place (see Target).
+int ToFile(const std::string &path, std::FILE *err, const TableBody &body)
+{
+    const Target target = TargetOf(path);
+    const Written written = target.Replaced() ? ReplaceFile(target, path, err, body) : WriteInPlace(target, path, err, body);
     if (written.error) Print(err, *written.error);
     return written.error ? 1 : 0;
 }
@@ -676,6 +748,7 @@ int Table(const std::string &formula, const Call &call, std::FILE *out, std::FIL
           const FreeSpaceQuery &freeSpace)
 {
     const TableEngine engine = EngineFor(formula);
+    if (!engine.Ok()) throw Failure{engine.Error()}; // before any output: no header alone, no file
     const TableJob job = JobFor(engine, formula, call);
     if (call.outputFile) CheckFreeSpace(job, *call.outputFile, freeSpace);
     return ToOutput(call, out, err, [&job](std::FILE *to, LongWork &work) {
@@ -695,7 +768,7 @@ void CheckFreeSpace(const SeveralFormulas &columns, const std::vector<TableEngin
                     const FreeSpaceQuery &freeSpace)
 {
     std::vector<std::uint64_t> trueRows(engines.size(), 0);
-    const std::optional<std::uint64_t> free = freeSpace(FolderOf(*call.outputFile));
+    const std::optional<std::uint64_t> free = FreeSpaceFor(*call.outputFile, freeSpace);
     if (!free || SeveralTextSize(call.format, columns, trueRows) <= *free) return;
     for (std::size_t i = 0; i < engines.size(); ++i) trueRows[i] = ComputeVerdict(engines[i]).trueRows;
     const std::uint64_t needed = SeveralTextSize(call.format, columns, trueRows);
@@ -747,8 +820,9 @@ int SeveralTable(const std::vector<std::string> &formulas, const Call &call, std
     if (call.steps) throw Failure{"Step columns are written for one formula only."};
     std::vector<TableEngine> engines;
     for (const std::string &formula : formulas) engines.emplace_back(formula, columns.variables);
-    const bool allOk = std::all_of(engines.begin(), engines.end(), [](const TableEngine &e) { return e.Ok(); });
-    if (call.outputFile && allOk) CheckFreeSpace(columns, engines, call, freeSpace);
+    for (const TableEngine &engine : engines) // before any output: no header alone, no file
+        if (!engine.Ok()) throw Failure{engine.Error()};
+    if (call.outputFile) CheckFreeSpace(columns, engines, call, freeSpace);
     return ToOutput(call, out, err, [&](std::FILE *to, LongWork &work) {
         return WriteSeveral(columns, engines, call.format, to, work);
     });
@@ -829,15 +903,16 @@ std::optional<std::uint64_t> FileSystemFreeSpace(const std::string &folder)
 int RunCli(const std::vector<std::string> &args, std::FILE *out, std::FILE *err,
            const FreeSpaceQuery &freeSpace)
 {
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        std::fputs(Usage, out);
-        return 0;
-    }
-    if (args.size() == 1 && args[0] == "--version") {
-        Print(out, Version);
-        return 0;
-    }
+    const bool help = args.size() == 1 && (args[0] == "--help" || args[0] == "-h");
+    const bool version = args.size() == 1 && args[0] == "--version";
     try {
+        if (help || version) {
+            std::fputs(help ? Usage : Version, out);
+            if (version) std::fputc('\n', out);
+            if (std::fflush(out) != 0 || std::ferror(out))
+                throw Failure{help ? "Could not write the help" : "Could not write the version"};
+            return 0;
+        }
         return Run(Parse(args), out, err, freeSpace);
     } catch (const UsageError &e) {
         std::fprintf(err, "zorvane-cli: %s\n\n%s", e.what.c_str(), Usage);

@@ -3,8 +3,9 @@
 #include "notation/convert.h"
 #include "print.h"
 
-#include <fstream>
-#include <iterator>
+#include "files/formula_file.h"
+
+#include <cerrno>
 
 int ConvertCommand(const std::string &text, Notation from, Notation to, bool rename, std::FILE *out, std::FILE *err)
 {
@@ -18,18 +19,24 @@ int ConvertCommand(const std::string &text, Notation from, Notation to, bool ren
     return 0;
 }
 
-std::optional<std::string> ReadText(const std::string &path)
+std::string CannotOpenText(const std::string &path, int error)
+{
+    return CannotOpenMessage + path + ": " + ReadFailure(error);
+}
+
+std::optional<std::string> ReadText(const std::string &path, std::string &why)
 {
     std::string text;
     if (path == "-") {
         char buffer[65536];
         for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;) text.append(buffer, n);
-        if (std::ferror(stdin)) return std::nullopt;
-        return text;
+        if (!std::ferror(stdin)) return text;
+        why = CannotOpenText(path, errno);
+        return std::nullopt;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    text.assign(std::istreambuf_iterator<char>(file), {});
-    if (file.bad()) return std::nullopt;
+    if (const int error = ReadWholeFile(path, text, FileKinds::AnyButFolder); error != 0) {
+        why = CannotOpenText(path, error);
+        return std::nullopt;
+    }
     return text;
 }

@@ -14,5 +14,9 @@
 int ConvertCommand(const std::string &text, Notation from, Notation to, bool rename, std::FILE *out, std::FILE *err);
 
 // The bytes of a file as they stand ("-": standard input), for a text in
-// another notation than Zorvane's; nothing when it cannot be read.
-std::optional<std::string> ReadText(const std::string &path);
+// another notation than Zorvane's or a table of rows; any file but a folder
+// is read to its end. Nothing when it cannot be read, and WHY then holds the
+// message, as CannotOpenText words it.
+std::optional<std::string> ReadText(const std::string &path, std::string &why);
+// "Cannot open file PATH: " and what ERROR (an errno value) means.
+std::string CannotOpenText(const std::string &path, int error);

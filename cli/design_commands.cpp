@@ -20,8 +20,9 @@ struct Unread {
 Minimise::Design FileDesign(const RowsSource &rows, std::FILE *err)
 {
     const std::string &path = rows.table ? *rows.table : *rows.pla;
-    const std::optional<std::string> text = ReadText(path);
-    if (!text) throw Unread{CannotOpenMessage + path};
+    std::string why;
+    const std::optional<std::string> text = ReadText(path, why);
+    if (!text) throw Unread{why};
     const std::string name = path == "-" ? "standard input" : path;
     Minimise::Design design;
     try {

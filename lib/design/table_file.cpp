@@ -3,6 +3,8 @@
 #include "formula/alphabet.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <set>
 
 namespace DesignIo {
@@ -18,12 +20,15 @@ struct Record {
 
 // Splits text into records as RFC 4180 has it: SEPARATOR between fields, a
 // quoted field may hold separators, line breaks and doubled quotes; a record
-// ends at LF, CR LF or CR. Blank lines are left out.
+// ends at LF, CR LF or CR. Blank lines are left out. Each record goes to
+// the caller as it ends, so that a large table is never held as fields.
 class RecordSplitter {
 public:
-    RecordSplitter(std::string_view text, char separator) : text_(text), separator_(separator) {}
+    using OnRecord = std::function<void(const Record &)>;
+    RecordSplitter(std::string_view text, char separator, OnRecord onRecord)
+        : text_(text), separator_(separator), onRecord_(std::move(onRecord)) {}
 
-    std::vector<Record> Split()
+    void Split()
     {
         while (at_ < text_.size()) {
             const char c = text_[at_];
@@ -45,7 +50,6 @@ public:
         }
         if (quoted_) throw DesignError("line " + std::to_string(record_.line) + ": a quoted field is not closed");
         if (!field_.empty() || fieldQuoted_ || !record_.fields.empty()) EndRecord();
-        return std::move(records_);
     }
 
 private:
@@ -77,8 +81,9 @@ private:
     {
         const bool blank = record_.fields.empty() && field_.empty() && !fieldQuoted_;
         EndField();
-        if (!blank) records_.push_back(std::move(record_));
-        record_ = Record{{}, line_};
+        if (!blank) onRecord_(record_);
+        record_.fields.clear();
+        record_.line = line_;
     }
 
     std::string_view text_;
@@ -87,7 +92,7 @@ private:
     bool quoted_ = false, fieldQuoted_ = false;
     std::string field_;
     Record record_;
-    std::vector<Record> records_;
+    OnRecord onRecord_;
 };
 
 enum class Kind { Variable, Output, Ignored };
@@ -141,12 +146,12 @@ Row ReadRow(const Record &record, const Record &header, const std::vector<Kind> 
     int variable = 0;
     for (std::size_t c = 0; c < kinds.size(); ++c) {
         if (kinds[c] == Kind::Ignored) continue;
-        const std::string column = where + ", column " + std::to_string(c + 1) + " (" + header.fields[c] + ")";
-        if (c >= record.fields.size()) throw DesignError(column + ": no value");
+        const auto column = [&] { return where + ", column " + std::to_string(c + 1) + " (" + header.fields[c] + ")"; };
+        if (c >= record.fields.size()) throw DesignError(column() + ": no value");
         const bool output = kinds[c] == Kind::Output;
         const char value = ValueOf(record.fields[c], output);
         if (value == 0)
-            throw DesignError(column + ": not a value: " + record.fields[c]
+            throw DesignError(column() + ": not a value: " + record.fields[c]
                               + (output ? " (1, 0, T, F, True, False, or -, X for don't care)"
                                         : " (1, 0, T, F, True or False)"));
         if (output) {
@@ -165,18 +170,25 @@ Minimise::Design ReadTable(std::string_view text)
 {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3); // a UTF-8 byte order mark
     const std::string_view headerLine = text.substr(0, text.find_first_of("\r\n"));
-    const std::vector<Record> records = RecordSplitter(text, headerLine.find('\t') != std::string_view::npos ? '\t' : ',').Split();
-    if (records.empty()) throw DesignError("the table is empty: no header line");
-    const Record &header = records.front();
-    const std::vector<Kind> kinds = ColumnKinds(header);
+    std::optional<Record> header;
+    std::vector<Kind> kinds;
     Minimise::Design design;
-    for (std::size_t c = 0; c < kinds.size(); ++c) {
-        if (kinds[c] == Kind::Variable) design.variables += header.fields[c];
-        if (kinds[c] == Kind::Output) design.outputs.push_back({header.fields[c], {}, {}, {}, Minimise::Rest::DontCare});
-    }
-    const int n = static_cast<int>(design.variables.size());
     std::vector<Row> rows;
-    for (std::size_t r = 1; r < records.size(); ++r) rows.push_back(ReadRow(records[r], header, kinds, n));
+    const auto take = [&](const Record &record) {
+        if (header) {
+            rows.push_back(ReadRow(record, *header, kinds, static_cast<int>(design.variables.size())));
+            return;
+        }
+        header = record;
+        kinds = ColumnKinds(record);
+        for (std::size_t c = 0; c < kinds.size(); ++c) {
+            if (kinds[c] == Kind::Variable) design.variables += record.fields[c];
+            if (kinds[c] == Kind::Output) design.outputs.push_back({record.fields[c], {}, {}, {}, Minimise::Rest::DontCare});
+        }
+    };
+    RecordSplitter(text, headerLine.find('\t') != std::string_view::npos ? '\t' : ',', take).Split();
+    if (!header) throw DesignError("the table is empty: no header line");
+    const int n = static_cast<int>(design.variables.size());
     std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.number < b.number; });
     for (std::size_t r = 0; r < rows.size(); ++r) {
         if (r > 0 && rows[r].number == rows[r - 1].number) {

@@ -2,9 +2,11 @@
 
 #include "formula/alphabet.h"
 
-#include <cstdio>
-#include <memory>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 std::string JoinFormulaLines(std::string_view bytes)
 {
@@ -34,28 +36,44 @@ std::size_t FirstIllegalSymbol(std::string_view text)
     return std::string_view::npos;
 }
 
-bool ReadFileBytes(const std::string &path, std::string &bytes)
+int ReadWholeFile(const std::string &path, std::string &bytes, FileKinds kinds)
 {
-    struct stat info{};
-    // Only regular files: a directory or a device is no formula file, and a
-    // FIFO would wait for a writer forever.
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    const std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(path.c_str(), "rb"),
-                                                                 &std::fclose);
-    if (!file) return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (kinds == FileKinds::Regular ? O_NONBLOCK : 0));
+    if (fd < 0) return errno;
+    struct stat info {};
+    int error = ::fstat(fd, &info) != 0 ? errno
+                : S_ISDIR(info.st_mode) ? EISDIR
+                : kinds == FileKinds::Regular && !S_ISREG(info.st_mode) ? EINVAL
+                                                                      : 0;
     bytes.clear();
     char chunk[1 << 16];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) bytes.append(chunk, got);
-    return !std::ferror(file.get());
+    while (error == 0) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got > 0) bytes.append(chunk, static_cast<std::size_t>(got));
+        else if (got == 0) break;
+        else if (errno != EINTR) error = errno;
+    }
+    ::close(fd);
+    return error;
 }
 
-FormulaFile ReadFormulaFile(const std::string &path)
+bool ReadFileBytes(const std::string &path, std::string &bytes)
+{
+    return ReadWholeFile(path, bytes, FileKinds::Regular) == 0;
+}
+
+std::string ReadFailure(int error)
+{
+    return error == EINVAL ? "Not a regular file" : std::strerror(error);
+}
+
+FormulaFile ReadFormulaFile(const std::string &path, FileKinds kinds)
 {
     FormulaFile result;
     std::string bytes;
-    if (!ReadFileBytes(path, bytes)) {
+    if (const int error = ReadWholeFile(path, bytes, kinds); error != 0) {
         result.status = FormulaFile::Status::CannotOpen;
+        result.error = error;
         return result;
     }
     result.text = JoinFormulaLines(bytes);

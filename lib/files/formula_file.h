@@ -20,12 +20,25 @@ std::string FormulaFileBytes(std::string_view formula);
 // The index of the first character outside the alphabet, or npos.
 std::size_t FirstIllegalSymbol(std::string_view text);
 
-// Reads a whole file's bytes; false when it cannot be opened or read.
+// Which files a reader takes: regular files only (a window, which must not
+// wait on a FIFO or read a device without end), or any file but a folder (a
+// command line, where /dev/stdin, a device or a shell's <(...) is a file too,
+// read to its end as cat reads it).
+enum class FileKinds { Regular, AnyButFolder };
+
+// Reads a whole file's bytes. Returns 0, or the errno value of the failure:
+// EISDIR for a folder, EINVAL for another kind not taken, and what opening or
+// reading gave (ENOENT, EACCES, EIO...). Never throws for a file's fault.
+int ReadWholeFile(const std::string &path, std::string &bytes, FileKinds kinds);
+// The same for a regular file; false when it cannot be opened or read.
 bool ReadFileBytes(const std::string &path, std::string &bytes);
+// What the failure of ReadWholeFile was, in words ("Is a directory").
+std::string ReadFailure(int error);
 
 struct FormulaFile {
     enum class Status { Ok, CannotOpen, Illegal } status = Status::Ok;
     std::string text; // the joined text (for Illegal too: the caller decides)
+    int error = 0;    // for CannotOpen: the errno value of ReadWholeFile
 };
 // Reads and joins a formula file, and checks its alphabet.
-FormulaFile ReadFormulaFile(const std::string &path);
+FormulaFile ReadFormulaFile(const std::string &path, FileKinds kinds = FileKinds::Regular);

@@ -18,6 +18,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <chrono>
 #include <fcntl.h>
 #include <pty.h>
@@ -131,7 +132,7 @@ TEST_F(CliTest, Commands)
         {{"eval", "--", "-a"}, 0, "Result: true\n", "zorvane-cli: warning: ignored from position 2: a\n"},
         {{"table", "a&b=b&a"}, 0, "Value,a,b,\r\nTrue,T,T\r\nTrue,T,F\r\nTrue,F,T\r\nTrue,F,F\r\n", ""},
         {{"table", "1>0"}, 0, "Value,1,0,\r\nTrue,T,T\r\nFalse,T,F\r\nTrue,F,T\r\nTrue,F,F\r\n", ""},
-        {{"table", "(!)&a"}, 1, "Value,a,\r\n", ") expected but \0 found at position 6\n"s},
+        {{"table", "(!)&a"}, 1, "", ") expected but \0 found at position 6\n"s},
         {{"table", "()"}, 1, "", "zorvane-cli: warning: Invalid bracket at 2\nThere are no symbols defined in your formula!\n"},
         {{"table", "a|!b", "--steps"}, 0,
          "Value,!b,a|!b,a,b,\r\nTrue,F,T,T,T\r\nTrue,T,T,T,F\r\nFalse,F,F,F,T\r\nTrue,T,T,F,F\r\n", ""},
@@ -275,8 +276,8 @@ TEST_F(CliTest, FormulaFiles)
     const std::string missing = (dir_ / "missing.zvf").string();
     const Result r = Cli({"eval", "-f", missing});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "Cannot open file " + missing + "\n");
-    EXPECT_EQ(Cli({"eval", "-f", dir_.string()}).err, "Cannot open file " + dir_.string() + "\n");
+    EXPECT_EQ(r.err, "Cannot open file " + missing + ": No such file or directory\n");
+    EXPECT_EQ(Cli({"eval", "-f", dir_.string()}).err, "Cannot open file " + dir_.string() + ": Is a directory\n");
 }
 
 TEST_F(CliTest, CompareReadsEitherFormulaFromAFile)
@@ -287,7 +288,7 @@ TEST_F(CliTest, CompareReadsEitherFormulaFromAFile)
     EXPECT_EQ(Cli({"compare", "-f", first, "b|c"}).out, answer);
     EXPECT_EQ(Cli({"compare", "a&b", "-g", second}).out, answer);
     EXPECT_EQ(Cli({"compare", "a", "-g", (dir_ / "none.zvf").string()}).err,
-              "Cannot open file " + (dir_ / "none.zvf").string() + "\n");
+              "Cannot open file " + (dir_ / "none.zvf").string() + ": No such file or directory\n");
 }
 
 namespace {
@@ -488,10 +489,10 @@ TEST_F(CliTest, ATableThatDoesNotFitIsNotWrittenAndTheMessageSaysHowMuchIsNeeded
         EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 1) << free; // no temporary
     }
 
-    // A formula that fails writes the header alone, and that is what must fit.
-    FakeFreeSpace tight{CsvTextSize(1, 0, 0) - 1, {}};
-    EXPECT_EQ(CliWithFreeSpace({"table", "(!)&a", "-o", target}, tight).err,
-              "Could not write to file " + target + "\nThe file needs 10 bytes, but only 9 bytes are free.\n");
+    // A formula that fails is refused before the free space is asked, and no file is written.
+    FakeFreeSpace tight{0, {}};
+    EXPECT_EQ(CliWithFreeSpace({"table", "(!)&a", "-o", target}, tight).code, 1);
+    EXPECT_TRUE(tight.asked.empty());
 
     // A name without a folder is in the current one; standard output needs no room.
     const fs::path cwd = fs::current_path();
@@ -584,7 +585,7 @@ TEST_F(CliTest, AgreesWithTheLiteralEvaluatorOnRandomFormulas)
         }
         std::string error;
         const std::string csv = LiteralCsv(text, error);
-        ASSERT_EQ(table.out, error.empty() ? csv : csv.substr(0, csv.find("\r\n") + 2))
+        ASSERT_EQ(table.out, error.empty() ? csv : "")
             << "seed " << seed << " " << text;
         ASSERT_EQ(table.err, warnings + (error.empty() ? "" : error + "\n")) << "seed " << seed << " " << text;
         ASSERT_EQ(table.code, error.empty() ? 0 : 1);
@@ -987,4 +988,145 @@ TEST_F(CliTest, StepTitlesOfALongFormulaAreCut)
     EXPECT_LT(header.size(), 100'001u * 220);
     EXPECT_EQ(header.substr(header.size() - 31), "!!!!!... (100002 characters),a,");
     EXPECT_EQ(r.out.substr(r.out.size() - 8), ",F,T,F\r\n");
+}
+
+namespace {
+
+// Whether TEXT holds PART; a message is checked for its words, whatever
+// stands before them on its line.
+bool Holds(const std::string &text, const std::string &part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+} // namespace
+
+// A file that cannot be read is a message naming it and why, exit 1, for
+// every option that reads one; any other file is read to its end as cat
+// reads it: a device, a FIFO, /proc.
+TEST_F(CliTest, EveryFileThatCannotBeReadIsNamedWithItsReason)
+{
+    const std::string dir = dir_.string(), missing = (dir_ / "missing").string();
+    const std::pair<std::vector<std::string>, std::string> unread[] = {
+        {{"minimise", "--table", dir}, dir + ": Is a directory"},
+        {{"minimise", "--pla", dir}, dir + ": Is a directory"},
+        {{"convert", "-f", dir, "--from", "c"}, dir + ": Is a directory"},
+        {{"verdict", "-f", dir}, dir + ": Is a directory"},
+        {{"compare", "a", "-g", dir}, dir + ": Is a directory"},
+        {{"table", "a", "-f", dir}, dir + ": Is a directory"},
+        {{"minimise", "--table", "/proc/self/mem"}, "/proc/self/mem: Input/output error"},
+        {{"convert", "-f", missing, "--from", "c"}, missing + ": No such file or directory"},
+    };
+    for (const auto &[args, why] : unread) {
+        const Result r = Cli(args);
+        EXPECT_EQ(r.code, 1) << why;
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(Holds(r.err, "zorvane-cli: error: Cannot open file " + why + "\n")) << r.err;
+    }
+    const Result empty = Cli({"verdict", "-f", "/dev/null"}); // opens, and holds nothing
+    EXPECT_EQ(empty.code, 1);
+    EXPECT_FALSE(Holds(empty.err, "Cannot open file")) << empty.err;
+    EXPECT_TRUE(Holds(empty.err, "zorvane-cli: error: There are no symbols defined in your formula!")) << empty.err;
+
+    const std::string fifo = (dir_ / "formula").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << "a|!a\r\n"; });
+    const Result piped = Cli({"verdict", "-f", fifo});
+    const int release = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK); // a writer that no one read ends too
+    writer.join();
+    ::close(release);
+    EXPECT_EQ(piped.out, "tautology\n") << piped.err;
+}
+
+// -o writes through what the target is: a link to its file, a device, a FIFO
+// or a file of several names in place (every write checked); only a plain
+// file of one name is replaced, by a rename.
+TEST_F(CliTest, AnOutputFileThatIsNoPlainFileIsWrittenThrough)
+{
+    const std::string table = "Value,a,\r\nTrue,T\r\nFalse,F\r\n";
+    const fs::path real = File("real.csv", "old"), link = dir_ / "link.csv", dangling = dir_ / "dangling.csv";
+    fs::permissions(real, static_cast<fs::perms>(0640));
+    fs::create_symlink("real.csv", link);
+    fs::create_symlink("made.csv", dangling);
+    const fs::path second = dir_ / "second.csv";
+    fs::create_hard_link(File("first.csv", "old"), second);
+    for (const fs::path &target : {link, dangling, second}) {
+        const Result r = Cli({"table", "a", "-o", target.string()});
+        EXPECT_EQ(r.code, 0) << target << r.err;
+    }
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Slurp(real.string()), table);
+    EXPECT_EQ(fs::status(real).permissions(), static_cast<fs::perms>(0640));
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ(Slurp((dir_ / "made.csv").string()), table);
+    EXPECT_EQ(fs::hard_link_count(second), 2u);
+    EXPECT_EQ(Slurp((dir_ / "first.csv").string()), table);
+
+    const std::string fifo = (dir_ / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK); // the table fits in the pipe's buffer
+    EXPECT_EQ(Cli({"table", "a", "-o", fifo}).code, 0);
+    std::string got(4096, '\0');
+    got.resize(static_cast<std::size_t>(std::max<ssize_t>(0, ::read(reader, got.data(), got.size()))));
+    ::close(reader);
+    EXPECT_EQ(got, table);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+
+    // A full device fails, and stays the device; a link to one is followed.
+    std::vector<std::string> full = {(dir_ / "full-link").string()};
+    fs::create_symlink("/dev/full", full.front());
+    if (::mknod((dir_ / "myfull").c_str(), S_IFCHR | 0666, ::makedev(1, 7)) == 0) full.push_back((dir_ / "myfull").string());
+    for (const std::string &target : full) {
+        const Result r = Cli({"table", "a|b", "-o", target});
+        EXPECT_EQ(r.code, 1) << target;
+        EXPECT_TRUE(Holds(r.err, "zorvane-cli: error: Could not write to file " + target + "\n")) << r.err;
+    }
+    EXPECT_TRUE(fs::is_symlink(full.front()));
+    if (full.size() > 1) EXPECT_TRUE(fs::is_character_file(full.back()));
+    fs::create_symlink("/dev/null", dir_ / "null-link");
+    EXPECT_EQ(Cli({"table", JoinedBy(Names(16), '|'), "-o", (dir_ / "null-link").string()}).code, 0); // no free-space check
+    EXPECT_TRUE(fs::is_symlink(dir_ / "null-link"));
+}
+
+// A command that fails before its answer writes nothing: no header alone on
+// stdout, no file.
+TEST_F(CliTest, ATableThatFailsWritesNothing)
+{
+    const std::string target = (dir_ / "t.csv").string();
+    const std::vector<std::vector<std::string>> calls = {
+        {"table", "(a"}, {"table", "(a", "--format", "json"}, {"table", "a", "(b"}, {"table", "(a", "-o", target},
+        {"table", "a", "(b", "-o", target, "--format", "html"},
+    };
+    for (const auto &args : calls) {
+        const Result r = Cli(args);
+        EXPECT_EQ(r.code, 1) << args[1];
+        EXPECT_EQ(r.out, "") << args[1];
+        EXPECT_TRUE(Holds(r.err, ") expected but")) << r.err;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 0);
+}
+
+// --help and --version are checked as every answer is; a closed pipe ends
+// the program by SIGPIPE, silently, as it ends cat or grep.
+TEST_F(CliTest, HelpAndVersionAreCheckedAndAClosedPipeEndsByItsSignal)
+{
+    const std::string err = (dir_ / "err").string();
+    for (const std::string &option : {"--help", "--version"}) {
+        EXPECT_EQ(Shell(std::string(ZORVANE_CLI) + " " + option + " > /dev/full 2> " + err), 1) << option;
+        EXPECT_TRUE(Holds(Slurp(err), "Could not write the " + std::string(option == "--help" ? "help" : "version")));
+    }
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    ::close(pipe[0]);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGPIPE, SIG_DFL); // as a shell starts a program
+        ::dup2(pipe[1], 1);
+        ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        ::execl(ZORVANE_CLI, ZORVANE_CLI, "table", "a", static_cast<char *>(nullptr));
+        ::_exit(127);
+    }
+    ::close(pipe[1]);
+    EXPECT_EQ(WaitFor(child), -100 - SIGPIPE);
+    EXPECT_EQ(Slurp(err), "");
 }

@@ -75,7 +75,7 @@ TEST(ConvertCommand, ReadsAForeignTextFromAFile)
     const Result r = Cli({"convert", "-f", path, "--from", "latex", "--to", "unicode"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "¬a ∨ b ∧ (a ∨ ¬a)\n");
-    EXPECT_EQ(Cli({"convert", "-f", path + ".none", "--from", "latex"}).err, "Cannot open file " + path + ".none\n");
+    EXPECT_EQ(Cli({"convert", "-f", path + ".none", "--from", "latex"}).err, "zorvane-cli: error: Cannot open file " + path + ".none: No such file or directory\n");
     std::remove(path.c_str());
 }
 

@@ -204,8 +204,8 @@ TEST_F(MinimiseRows, FileFaults)
     const std::string badValue = File("bad.csv", "Value,a,\r\nQ,T\r\n");
     const std::string badPla = File("bad.pla", ".i 2\n.o 1\n1 1\n");
     const std::pair<std::vector<std::string>, std::string> rows[] = {
-        {{"minimise", "--table", missing}, "Cannot open file " + missing + "\n"},
-        {{"minimise", "--pla", missing}, "Cannot open file " + missing + "\n"},
+        {{"minimise", "--table", missing}, "zorvane-cli: error: Cannot open file " + missing + ": No such file or directory\n"},
+        {{"minimise", "--pla", missing}, "zorvane-cli: error: Cannot open file " + missing + ": No such file or directory\n"},
         {{"minimise", "--table", badValue},
          badValue + ": line 2, column 1 (Value): not a value: Q (1, 0, T, F, True, False, or -, X for don't care)\n"},
         {{"minimise", "--pla", badPla}, badPla + ": line 3: 2 characters, but .i and .o make 3\n"},
