@@ -5,6 +5,10 @@
 // zorvane-cli prints.
 #pragma once
 
+#include "long_call.h"
+
+#include "shortest/shortest.h"
+
 #include <pybind11/pybind11.h>
 
 #include <string>
@@ -19,6 +23,12 @@ struct FormulaFault {
 struct FileFault {
     std::string message;
 };
+
+// Options of the shortest-formula search for the operators named "all" or
+// "and-or" (else ValueError), and its answer as (text, proven, operators,
+// negations).
+Shortest::Options ShortestOptions(const std::string &operators, std::uint64_t budget, const LongWork &work);
+pybind11::tuple ShortestTuple(const Shortest::Result &result);
 
 void AddFormulaCalls(pybind11::module_ &module);
 void AddRowCalls(pybind11::module_ &module);

@@ -10,6 +10,7 @@
 #include "formula/reading.h"
 #include "formula/valuation.h"
 #include "minimise/minimise.h"
+#include "shortest/shortest.h"
 #include "solve/argument.h"
 #include "solve/dimacs.h"
 #include "solve/solve.h"
@@ -293,6 +294,40 @@ py::tuple Minimise(const std::string &text, bool productOfSums, std::uint64_t bu
                           cover.Literals(), cover.constant);
 }
 
+} // namespace
+
+Shortest::Options ShortestOptions(const std::string &operators, std::uint64_t budget, const LongWork &work)
+{
+    const std::optional<Shortest::Operators> named = Shortest::OperatorsNamed(operators);
+    if (!named) throw py::value_error("unknown operators: " + operators + " (all or and-or)");
+    Shortest::Options options;
+    options.operators = *named;
+    options.work = budget;
+    options.stop = work.stop;
+    options.progress = work.progress;
+    return options;
+}
+
+py::tuple ShortestTuple(const Shortest::Result &result)
+{
+    return py::make_tuple(Str(result.text), result.proven, result.operators, result.negations);
+}
+
+namespace {
+
+// The shortest formula: its text, whether proven, its binary operators and "!".
+py::tuple ShortestOf(const std::string &text, const std::string &operators, std::uint64_t budget,
+                     const py::object &progress)
+{
+    const TableEngine engine = EngineOf(text);
+    if (engine.VariableCount() == 0) throw FormulaFault{"There are no symbols defined in your formula!"};
+    ShortestOptions(operators, budget, {}); // an unknown name is refused before the work
+    Shortest::Result result;
+    RunLong([&](const LongWork &work) { result = Shortest::Shortest(engine, ShortestOptions(operators, budget, work)); },
+            progress);
+    return ShortestTuple(result);
+}
+
 std::string Normal(const std::string &text, const std::string &form)
 {
     const TableEngine engine = EngineOf(text);
@@ -355,6 +390,7 @@ void AddFormulaCalls(py::module_ &m)
           py::arg("progress") = none);
     m.def("consistent", &Consistent, py::arg("formulas"), py::arg("progress") = none);
     m.def("minimise", &Minimise, py::arg("text"), py::arg("pos"), py::arg("work"), py::arg("progress") = none);
+    m.def("shortest", &ShortestOf, py::arg("text"), py::arg("operators"), py::arg("work"), py::arg("progress") = none);
     m.def("normal", &Normal, py::arg("text"), py::arg("form"));
     m.def("dimacs", &Dimacs, py::arg("text"));
     m.def("load", &LoadFile, py::arg("path"));

@@ -104,6 +104,18 @@ py::tuple MinimiseDesign(const Minimise::Design &design, bool productOfSums, std
     return py::make_tuple(texts, cover.proven, cover.terms.size(), cover.Literals(), constants, pla);
 }
 
+py::tuple ShortestOfDesign(const Minimise::Design &design, const std::string &operators, std::uint64_t budget,
+                           const py::object &progress)
+{
+    if (design.outputs.size() != 1) throw py::value_error("shortest takes one output: choose it with output()");
+    ShortestOptions(operators, budget, {}); // an unknown name is refused before the work
+    Shortest::Result result;
+    RunLong([&](const LongWork &work) {
+        result = Shortest::ShortestOfDesign(design, ShortestOptions(operators, budget, work));
+    }, progress);
+    return ShortestTuple(result);
+}
+
 py::tuple Convert(const std::string &text, const std::string &fromName, const std::string &toName, bool rename)
 {
     const std::optional<Notation> from = NotationNamed(fromName), to = NotationNamed(toName);
@@ -140,6 +152,8 @@ void AddRowCalls(py::module_ &m)
     m.def("listed_design", &Listed, py::arg("variables"), py::arg("ones"), py::arg("zeros"), py::arg("dont_care"));
     m.def("read_design", &ReadDesign, py::arg("path"), py::arg("pla"));
     m.def("minimise_design", &MinimiseDesign, py::arg("design"), py::arg("pos"), py::arg("work"),
+          py::arg("progress") = py::none());
+    m.def("shortest_design", &ShortestOfDesign, py::arg("design"), py::arg("operators"), py::arg("work"),
           py::arg("progress") = py::none());
     m.def("convert", &Convert, py::arg("text"), py::arg("from_"), py::arg("to"), py::arg("rename"));
 }

@@ -29,7 +29,7 @@ from . import _core
 
 __all__ = [
     "Formula", "FormulaError", "FormulaWarning", "Verdict", "Comparison", "Minimum", "Entailment",
-    "Consistency", "Design", "DesignMinimum", "Converted", "table", "compare", "entails", "consistent",
+    "Consistency", "Shortest", "Design", "DesignMinimum", "Converted", "table", "compare", "entails", "consistent",
     "minimise_rows", "read_pla", "read_table", "convert", "DEFAULT_MAX_ROWS", "DEFAULT_WORK",
 ]
 
@@ -143,6 +143,23 @@ class Minimum:
         noun = "sum" if self.pos else "product"
         return (f"{self.text}\n{label}\n{self.products} {noun}{'' if self.products == 1 else 's'}, "
                 f"{self.literals} literal{'' if self.literals == 1 else 's'}")
+
+
+@dataclass(frozen=True)
+class Shortest:
+    """The shortest formula found: its text, whether it is proven shortest,
+    its binary operators and its negations."""
+    text: str
+    proven: bool
+    operators: int
+    negations: int
+
+    def __str__(self) -> str:
+        label = "shortest" if self.proven else "short, not proven shortest"
+        counts = f"{self.operators} operator{'' if self.operators == 1 else 's'}"
+        if self.negations:
+            counts += f", {self.negations} negation{'' if self.negations == 1 else 's'}"
+        return f"{self.text}\n{label}\n{counts}"
 
 
 @dataclass(frozen=True)
@@ -343,6 +360,12 @@ class Formula:
         text, proven, terms, literals, constant = _core.minimise(self._text, pos, work, progress)
         return Minimum(text, proven, terms, literals, constant, pos)
 
+    def shortest(self, ops: str = "all", work: int = DEFAULT_WORK, progress: Progress = None) -> "Shortest":
+        """The formula of the fewest binary operators ("!" free) with the same
+        table, over all of Zorvane's operators ("all") or "and-or"; proven up
+        to four variables that matter."""
+        return Shortest(*_core.shortest(self._text, ops, work, progress))
+
     def normal(self, form: str = "dnf") -> str:
         """The canonical "dnf" or "cnf" (up to 20 variables), or the "nnf"."""
         return _core.normal(self._text, form)
@@ -462,6 +485,10 @@ class Design:
         if len(texts) == 1:
             return Minimum(texts[0], proven, terms, literals, constants[0], pos)
         return DesignMinimum(dict(zip(self.outputs, texts)), proven, terms, literals, pla)
+
+    def shortest(self, ops: str = "all", work: int = DEFAULT_WORK, progress: Progress = None) -> Shortest:
+        """The shortest formula meeting the ones and zeros of the design's one output."""
+        return Shortest(*_core.shortest_design(self._core, ops, work, progress))
 
     def __repr__(self) -> str:
         return f"<zorvane.Design {self.variables!r} -> {self.outputs!r}>"

@@ -24,18 +24,19 @@ def to_sympy(reading: str):
             value = sympy.Not(value) if op == "!" else _BINARY[op](values.pop(), value)
         values.append(value)
 
+    operand = True  # whether an operand comes next: there any character but "!" and "(" is one
     for c in reading:
-        if c in "!(":
+        if operand and c in "!(":
             ops.append(c)
-        elif c in _BINARY:
-            ops.append(c)
+        elif operand:
+            push(symbols.setdefault(c, sympy.Symbol(c)) if c in _VARIABLES else sympy.true)
+            operand = False
         elif c == ")":
             ops.pop()
             push(values.pop())
-        elif c in _VARIABLES:
-            push(symbols.setdefault(c, sympy.Symbol(c)))
         else:
-            push(sympy.true)
+            ops.append(c)
+            operand = True
     return values[-1]
 
 
