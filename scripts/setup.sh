@@ -14,6 +14,8 @@ PACKAGES=(
   clang libclang-rt-14-dev
   desktop-file-utils appstream libxml2-utils shared-mime-info groff-base
   iverilog ghdl python3-z3   # the tests run what convert writes in Verilog, VHDL and SMT-LIB
+  pybind11-dev python3-dev python3-numpy python3-pytest python3-hypothesis   # the Python module and its tests
+  python3-venv python3-setuptools python3-pip git                            # pip install . into a venv
 )
 
 missing=()

@@ -23,6 +23,8 @@ LAYERS = [
     "lib/minimise",
     "lib/design",
     "lib/notation",
+    "lib/shortest",
+    "python/src",
     "cli",
     "gui/glyphs",
     "gui/dialogs",
@@ -54,7 +56,7 @@ def offences(root):
     rank = {folder: i for i, folder in enumerate(LAYERS)}
     found = []
     known = set()
-    for base in ("lib", "gui", "cli"):
+    for base in ("lib", "gui", "cli", "python/src"):
         for dirpath, _, files in os.walk(os.path.join(root, base)):
             own = os.path.relpath(dirpath, root)
             sources = [f for f in files if f.endswith((".h", ".cpp"))]
