@@ -14,8 +14,9 @@ namespace {
 constexpr int ButtonWidth = 75;
 constexpr int ButtonHeight = 25;
 
-// NAME prefixes the objects' names; FORM names the row for a screen reader.
-FormRow MakeRow(QWidget *parent, const char *name, const QString &form)
+} // namespace
+
+FormRow MakeFormRow(QWidget *parent, const char *name, const QString &form)
 {
     const QString prefix = QLatin1String(name);
     FormRow row;
@@ -35,8 +36,6 @@ FormRow MakeRow(QWidget *parent, const char *name, const QString &form)
     return row;
 }
 
-} // namespace
-
 QPushButton *WindowButton(const QString &caption, const QString &name, QWidget *parent)
 {
     auto *button = new QPushButton(caption, parent);
@@ -54,8 +53,8 @@ QLabel *NamedLabel(const QString &name, QWidget *parent)
 
 FormRows MakeFormRows(QWidget *parent)
 {
-    FormRows rows{MakeRow(parent, "Sum", QStringLiteral("sum of products")),
-                  MakeRow(parent, "Product", QStringLiteral("product of sums"))};
+    FormRows rows{MakeFormRow(parent, "Sum", QStringLiteral("sum of products")),
+                  MakeFormRow(parent, "Product", QStringLiteral("product of sums"))};
     rows.sum.copyBtn->setText(QStringLiteral("&Copy"));
     rows.sum.putBtn->setText(QStringLiteral("&Put into the editor"));
     rows.product.copyBtn->setText(QStringLiteral("Cop&y"));

@@ -28,6 +28,11 @@ struct FormRow {
 QPushButton *WindowButton(const QString &caption, const QString &name, QWidget *parent);
 QLabel *NamedLabel(const QString &name, QWidget *parent);
 
+// One row, its objects' names prefixed by NAME ("Sum": SumFormula, sumCopyBtn,
+// ...), its buttons disabled and without captions; FORM names the row for a
+// screen reader ("sum of products").
+FormRow MakeFormRow(QWidget *parent, const char *name, const QString &form);
+
 // The sum's row and the product's, their buttons disabled; the objects are
 // named SumFormula, sumCopyBtn, ProductVerdict and so on, and each button
 // has an access key of its own and a name that says which form it takes.

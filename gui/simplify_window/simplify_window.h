@@ -11,6 +11,7 @@
 #pragma once
 
 #include "form_row.h"
+#include "shortest_row.h"
 #include "minimise/minimise.h"
 
 #include <QDialog>
@@ -48,6 +49,7 @@ public:
 
     // One row per form: the formula, whether it is proven minimal, its size
     // and its two buttons.
+    ShortestRow ShortestForm; // above the sum and the product, found after them
     FormRow Sum;
     FormRow Product;
     QLabel *IgnoredLabel = nullptr;
@@ -77,6 +79,9 @@ private:
     QWidget *formsAndMap();
     void fitToScreen();
     void startSearch(Minimise::Form form);
+    void startShortest();
+    void showShortest(const Shortest::Result &result, const std::string &failure);
+    void OperatorsChanged();
 
     void showFound(Minimise::Form form, const Found &found);
     void showProgress(const QString &text);
@@ -94,6 +99,8 @@ private:
     std::string ignoredNote_;
     Found sum_;
     Found product_;
+    Shortest::Result shortest_;
+    bool formsFound_ = false; // the sum and the product: the shortest is searched next
     std::string chosen_;
     std::unique_ptr<SolverJob> job_;
 };

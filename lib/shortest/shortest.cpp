@@ -118,7 +118,9 @@ public:
         if (f.Count() <= 4) return Exact(f);
         const std::string key = Key(f);
         if (const auto found = memo_.find(key); found != memo_.end()) return found->second;
-        const bool wide = work_.Spend(f.bits.size() * static_cast<std::uint64_t>(f.Count()));
+        // Reducing costs about n tables' words, each variable tried two more.
+        const std::uint64_t words = f.bits.size() * static_cast<std::uint64_t>(f.Count()) * 64;
+        const bool wide = work_.Spend(words * 3);
         std::optional<Part> best;
         for (int p = 0; p < (wide ? f.Count() : 1); ++p) Keep(best, ByVariable(f, p));
         memo_.emplace(key, *best);
@@ -215,7 +217,9 @@ Part Factored(std::vector<Minimise::Term> terms, Minimise::Form form, std::strin
 void KeepCovers(std::optional<Part> &best, const TableEngine &table, const Options &options)
 {
     for (const Minimise::Form form : {Minimise::Form::SumOfProducts, Minimise::Form::ProductOfSums}) {
-        const Minimise::Cover cover = Minimise::Minimal(table, form, {options.work, options.stop, options.progress});
+        const Minimise::Cover *known = form == Minimise::Form::SumOfProducts ? options.sum : options.product;
+        const Minimise::Cover cover =
+            known ? *known : Minimise::Minimal(table, form, {options.work, options.stop, options.progress});
         Keep(best, PartOf(Minimise::Text(cover, table.VariableList())));
         if (!cover.constant && !cover.terms.empty()) Keep(best, Factored(cover.terms, form, table.VariableList()));
     }
@@ -269,7 +273,8 @@ Result ShortestOfFunction(const Function &function, const TableEngine &table, co
     if (reduced.Count() == 0) return {ConstantText(reduced.Bit(0), table.VariableList()), 1, 1, true};
     Decomposer decomposer(options.operators, work);
     if (reduced.Count() <= 4) return Finish(decomposer.Of(reduced).text, true);
-    std::optional<Part> best = decomposer.Of(reduced);
+    std::optional<Part> best;
+    if (reduced.Count() <= DecomposedVariables) best = decomposer.Of(reduced);
     KeepCovers(best, table, options);
     return Finish(best->text, false);
 }
@@ -389,7 +394,8 @@ Result ShortestOfDesign(const Minimise::Design &design, const Options &options)
         Keep(best, PartOf(Minimise::Text(cover, design.variables)));
         if (cover.constant) continue;
         Keep(best, Factored(cover.terms, form, design.variables));
-        Keep(best, decomposer.Of(CoverFunction(cover, design.variables)));
+        if (design.variables.size() <= static_cast<std::size_t>(DecomposedVariables))
+            Keep(best, decomposer.Of(CoverFunction(cover, design.variables)));
     }
     return CheckedRows(Finish(best->text, false), design, rows);
 }

@@ -16,7 +16,7 @@
 // and product of the minimiser written as formulas, the sum factored
 // (common literals pulled out), and a decomposition by a variable
 // (v&f1|!v&f0, v>f1, v=f1, ...) down to parts of four variables answered
-// exactly; labelled not proven. It is never longer than the minimal sum or
+// exactly, up to DecomposedVariables; labelled not proven. It is never longer than the minimal sum or
 // product. The work is counted in steps (options.work), never in time.
 // Every result is checked equivalent to its function through the solver
 // layer (or, with don't-cares, to the rows that matter) before it is
@@ -47,7 +47,14 @@ struct Options {
     std::uint64_t work = Minimise::DefaultWork;        // steps of the searches past four variables
     const std::atomic<bool> *stop = nullptr;           // set to cancel: raises Minimise::Cancelled
     std::function<void(const std::string &)> progress; // now and then, what is done
+    // The minimal sum and product when they are already known (past four
+    // variables): not searched again.
+    const Minimise::Cover *sum = nullptr, *product = nullptr;
 };
+
+// Past this many variables that matter, no decomposition by a variable: the
+// covers and their factoring only.
+inline constexpr int DecomposedVariables = 16;
 
 struct Result {
     std::string text;    // in the formula syntax with the fewest brackets

@@ -1,12 +1,16 @@
 // The Simplify window on a 1,600 x 1,000 screen (the offscreen platform's
 // screen set by its configuration file), also at scale 1.5 and 2: with 18 and 26
 // variables and long forms it stays inside the screen's available area,
-// the forms scroll inside it, and no button is cut.
+// the forms scroll inside it, and no button is cut. And the shortest
+// formula's row above the forms, found after them, again on a new choice of
+// operators, put into the editor.
 #include "simplify_window/form_label.h"
 #include "simplify_window/simplify_window.h"
 #include "table/table_engine.h"
 #include "formula/alphabet.h"
 
+#include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -37,6 +41,7 @@ class TestSimplifyFit : public QObject {
 private slots:
     void fitsTheScreen_data();
     void fitsTheScreen();
+    void shortestFormulaRow();
 };
 
 void TestSimplifyFit::fitsTheScreen_data()
@@ -80,6 +85,29 @@ void TestSimplifyFit::fitsTheScreen()
         box.Scroll->ensureWidgetVisible(button);
         QVERIFY2(viewport.contains(QRect(button->mapTo(&box, QPoint(0, 0)), button->size())), qPrintable(button->text()));
     }
+}
+
+void TestSimplifyFit::shortestFormulaRow()
+{
+    TSimplifyBox box(std::make_shared<const TableEngine>("(a>b)&(b>a)", "ab"));
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const FormRow &row = box.ShortestForm.form;
+    QVERIFY(QTest::qWaitFor([&] { return !box.cancelBtn->isEnabled(); }, 120000));
+    QCOMPARE(row.Verdict->text(), QStringLiteral("shortest"));
+    QCOMPARE(row.Count->text(), QStringLiteral("1 operator"));
+    QVERIFY(row.Formula->mapTo(&box, QPoint()).y() < box.Sum.Formula->mapTo(&box, QPoint()).y());
+    QVERIFY(box.ShortestForm.Note->text().contains(QStringLiteral("! is free")));
+    row.copyBtn->click();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("a=b"));
+
+    box.ShortestForm.Operators->setCurrentIndex(1); // and, or, not
+    QVERIFY(!row.putBtn->isEnabled());
+    QVERIFY(QTest::qWaitFor([&] { return !box.cancelBtn->isEnabled(); }, 120000));
+    QCOMPARE(row.Count->text(), QStringLiteral("3 operators, 1 negation"));
+    row.putBtn->click();
+    QCOMPARE(box.result(), int(QDialog::Accepted));
+    QCOMPARE(box.ChosenFormula(), std::string("!(a|b)|a&b"));
 }
 
 QTEST_MAIN(TestSimplifyFit)
