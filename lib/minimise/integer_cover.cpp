@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <limits>
 
 namespace Minimise::Detail {
@@ -100,12 +101,25 @@ enum class Run { Plain, Full };
 
 // The first run's share of the steps left.
 constexpr std::uint64_t PlainShare = 6;
-IntegerSolution Solve(const CoverMatrix &matrix, const std::vector<int> &start, Budget &budget, Run run)
+// The fewest columns alone: one in so many of the steps left after the plain run.
+constexpr std::uint64_t CountShare = 2;
+// The weighted full solver before them: one in so many of the steps left.
+constexpr std::uint64_t FullShare = 2;
+// What a run minimises: fewest columns then fewest literals as one weighted
+// sum; fewest columns alone; or fewest literals among covers of exactly
+// COUNT columns.
+struct Goal {
+    enum { Weighted, Count, Literals } kind = Weighted;
+    int count = 0;
+    std::uint64_t share = 1; // of the steps left, one in so many (the plain run: PlainShare)
+};
+
+IntegerSolution Solve(const CoverMatrix &matrix, const std::vector<int> &start, Budget &budget, Run run, Goal goal = {})
 {
     IntegerSolution solution;
     const int columns = static_cast<int>(matrix.columnRows.size());
     const int rows = static_cast<int>(matrix.rows);
-    const std::uint64_t steps = run == Run::Plain ? budget.Left() / PlainShare : budget.Left();
+    const std::uint64_t steps = budget.Left() / (run == Run::Plain ? PlainShare : goal.share);
     // The first linear program and its cuts: when they alone would outrun
     // the steps, the run is not started.
     const auto size = static_cast<std::uint64_t>(rows + columns);
@@ -116,7 +130,10 @@ IntegerSolution Solve(const CoverMatrix &matrix, const std::vector<int> &start, 
     const auto [fewest, most] = std::minmax_element(matrix.literals.begin(), matrix.literals.end());
     const double weight = static_cast<double>(*most - *fewest) * static_cast<double>(start.size()) + 1;
     std::vector<double> cost(static_cast<std::size_t>(columns));
-    for (int c = 0; c < columns; ++c) cost[static_cast<std::size_t>(c)] = weight + matrix.literals[static_cast<std::size_t>(c)] - *fewest;
+    for (int c = 0; c < columns; ++c) {
+        const double extra = matrix.literals[static_cast<std::size_t>(c)] - *fewest;
+        cost[static_cast<std::size_t>(c)] = goal.kind == Goal::Weighted ? weight + extra : goal.kind == Goal::Count ? 1 : extra;
+    }
 
     CoinPackedMatrix byColumn(true, 0, 0);
     byColumn.setDimensions(rows, 0);
@@ -125,8 +142,17 @@ IntegerSolution Solve(const CoverMatrix &matrix, const std::vector<int> &start, 
         byColumn.appendCol(static_cast<int>(rowsOf.size()), rowsOf.data(), ones.data());
     }
     const std::vector<double> columnLower(static_cast<std::size_t>(columns), 0.0), columnUpper(static_cast<std::size_t>(columns), 1.0);
-    const std::vector<double> rowLower(static_cast<std::size_t>(rows), 1.0);
-    const std::vector<double> rowUpper(static_cast<std::size_t>(rows), std::numeric_limits<double>::max());
+    std::vector<double> rowLower(static_cast<std::size_t>(rows), 1.0);
+    std::vector<double> rowUpper(static_cast<std::size_t>(rows), std::numeric_limits<double>::max());
+    if (goal.kind == Goal::Literals) {
+        // Exactly COUNT columns.
+        std::vector<int> all(static_cast<std::size_t>(columns));
+        std::iota(all.begin(), all.end(), 0);
+        const std::vector<double> ones(all.size(), 1.0);
+        byColumn.appendRow(columns, all.data(), ones.data());
+        rowLower.push_back(goal.count);
+        rowUpper.push_back(goal.count);
+    }
 
     Silent silent;
     const Limit limit{&budget, budget.Used() + steps - root, run == Run::Plain ? PlainIterationSteps : FullIterationSteps};
@@ -173,6 +199,7 @@ IntegerSolution Solve(const CoverMatrix &matrix, const std::vector<int> &start, 
         if (best[c] > 0.5) solution.columns.push_back(c);
     // A cover whatever the solver's tolerances did: else none.
     std::vector<bool> covered(static_cast<std::size_t>(rows));
+    if (goal.kind == Goal::Literals && static_cast<int>(solution.columns.size()) != goal.count) return {};
     for (int c : solution.columns)
         for (int r : matrix.columnRows[static_cast<std::size_t>(c)]) covered[static_cast<std::size_t>(r)] = true;
     if (std::find(covered.begin(), covered.end(), false) != covered.end()) return {};
@@ -186,12 +213,32 @@ IntegerSolution Solve(const CoverMatrix &matrix, const std::vector<int> &start, 
 IntegerSolution IntegerCover(const CoverMatrix &matrix, const std::vector<int> &start, Budget &budget)
 {
     if (matrix.columnRows.empty() || matrix.rows == 0) return {};
-    IntegerSolution plain = Solve(matrix, start, budget, Run::Plain);
-    if (plain.proven) return plain;
+    IntegerSolution best = Solve(matrix, start, budget, Run::Plain);
+    // Fewest columns, then fewest literals; none found is the worst.
+    const auto cost = [&](const IntegerSolution &s) {
+        std::uint64_t literals = 0;
+        for (int c : s.columns) literals += static_cast<std::uint64_t>(matrix.literals[static_cast<std::size_t>(c)]);
+        return s.columns.empty() ? std::numeric_limits<std::uint64_t>::max() : (std::uint64_t{s.columns.size()} << 32) + literals;
+    };
+    const auto keep = [&](IntegerSolution found) {
+        if (found.proven || cost(found) < cost(best)) best = std::move(found);
+        return best.proven;
+    };
+    if (best.proven) return best;
     budget.Phase("cover: integer program, full solver");
-    IntegerSolution full = Solve(matrix, plain.columns.empty() ? start : plain.columns, budget, Run::Full);
-    if (full.columns.empty()) return plain;
-    return full;
+    if (keep(Solve(matrix, best.columns.empty() ? start : best.columns, budget, Run::Full, {Goal::Weighted, 0, FullShare})))
+        return best;
+    // In two steps: the fewest columns, then the fewest literals among
+    // covers of that many, whose linear programs bound the search closer
+    // on some matrices where the weighted sum's do not.
+    budget.Phase("cover: integer program, fewest columns");
+    const std::vector<int> from = best.columns.empty() ? start : best.columns;
+    const IntegerSolution fewest = Solve(matrix, from, budget, Run::Full, {Goal::Count, 0, CountShare});
+    if (!fewest.proven) return best;
+    const int count = static_cast<int>(fewest.columns.size());
+    budget.Phase("cover: integer program, fewest literals");
+    keep(Solve(matrix, static_cast<int>(from.size()) == count ? from : fewest.columns, budget, Run::Full, {Goal::Literals, count}));
+    return best;
 }
 
 } // namespace Minimise::Detail

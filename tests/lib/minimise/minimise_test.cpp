@@ -9,6 +9,9 @@
 
 #include <atomic>
 #include <bit>
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
 #include <random>
 #include <thread>
 
@@ -347,14 +350,46 @@ TEST(Minimise, IntegerProgramAgreesWithBranchAndBound)
 
 // Random 10-variable functions, out of branch and bound's reach, are proven
 // minimal by the integer program within the default budget of steps (the
-// same on every machine: the seed is one the program proves in a small share
-// of it).
+// same on every machine): seed 6 in a small share of it, seed 3 only by
+// proving the fewest products first and then the fewest literals among
+// covers of that many (the weighted program alone ran out of steps), and no
+// larger than the heuristic's cover.
 TEST(Minimise, RandomTenVariableFunctionIsProvenMinimal)
 {
-    const std::string formula = FormulaOf(RandomFunction(10, 6));
-    const Cover cover = Minimal(formula, Form::SumOfProducts);
-    EXPECT_TRUE(cover.proven);
-    EXPECT_TRUE(SameTable(TableEngine(formula, VariableList(formula)), cover));
+    for (const std::uint64_t seed : {6, 3}) {
+        const std::string formula = FormulaOf(RandomFunction(10, seed));
+        const Cover cover = Minimal(formula, Form::SumOfProducts);
+        EXPECT_TRUE(cover.proven) << "seed " << seed;
+        EXPECT_TRUE(SameTable(TableEngine(formula, VariableList(formula)), cover)) << "seed " << seed;
+        const Cover heuristic = Minimal(formula, Form::SumOfProducts, 0);
+        EXPECT_LE(Minimise::Detail::Cost(cover.terms), Minimise::Detail::Cost(heuristic.terms)) << "seed " << seed;
+    }
+}
+
+// How far the exact method reaches within the default budget: random
+// functions of 9 to 11 variables, seeds 1 to 16, with the steps and the time
+// each took (a measurement, run by hand; REACH_N and REACH_WORK, when set,
+// choose one size and the budget).
+TEST(Minimise, DISABLED_ReachOnRandomTables)
+{
+    using namespace Minimise::Detail;
+    std::vector<int> sizes{9, 10, 11};
+    if (const char *only = std::getenv("REACH_N")) sizes = {std::atoi(only)};
+    Minimise::Options options;
+    if (const char *work = std::getenv("REACH_WORK")) options.work = std::strtoull(work, nullptr, 10);
+    if (std::getenv("REACH_VERBOSE")) options.progress = [](const std::string &text) { std::cout << "  " << text << "\n"; };
+    std::cout << "n seed proven products literals steps seconds\n";
+    for (int n : sizes)
+        for (std::uint64_t seed = 1; seed <= 16; ++seed) {
+            const Function f = RandomFunction(n, seed);
+            Budget exact(options, options.work), heuristic(options, HeuristicWork);
+            const auto start = std::chrono::steady_clock::now();
+            const Solution solution = FromTable(f, f, exact, heuristic);
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            std::cout << n << " " << seed << " " << solution.proven << " " << solution.terms.size() << " "
+                      << Cost(solution.terms) % (std::uint64_t{1} << 32) << " " << exact.Used() + heuristic.Used() << " "
+                      << seconds << std::endl;
+        }
 }
 
 // A stop set from another thread while the integer program runs (at its
