@@ -9,10 +9,12 @@
 // Every conversion is proven by the notation library before it is used; each
 // paste is one step of the history. A refused conversion changes nothing and
 // says why in an error box; a done one is told in the status bar until the
-// formula next changes.
+// formula next changes. A text whose names are longer than one character is
+// offered with those names mapped to free characters, the mapping shown.
 #include "mainunit.h"
 
 #include "application.h"
+#include "dialogs/dialogs.h"
 #include "editor/zorvanetext.h"
 #include "formula/reading.h"
 #include "formula_history.h"
@@ -21,6 +23,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QStringList>
 #include <QStatusBar>
 #include <QUndoStack>
 
@@ -71,6 +74,22 @@ QString Quoted(const QString &text)
 std::string OnOneLine(QString text)
 {
     return text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString();
+}
+
+// The mapping of a renamed conversion, a line each: "Cin → a".
+QString Mapping(const Conversion &renamed, const QString &separator)
+{
+    QStringList lines;
+    for (const auto &[name, variable] : renamed.renamed)
+        lines << Utf8(name) + QStringLiteral(" \u2192 ") + QLatin1Char(variable);
+    return lines.join(separator);
+}
+
+// The reader's hint at the command line's --rename, which the window offers
+// as a question instead.
+QString WithoutRenameHint(const std::string &error)
+{
+    return Utf8(error).remove(QStringLiteral(" (--rename maps names to free ones)"));
 }
 
 } // namespace
@@ -138,13 +157,24 @@ bool TZorvaneBox::PasteRecognised(const QString &Text)
 void TZorvaneBox::pasteConverted(const QString &Text, Notation From, const Conversion &Read)
 {
     if (!Read.Ok()) {
-        showError(QStringLiteral("The pasted text cannot be read as %1.\r").arg(Named(From)) + Utf8(Read.error));
+        const Conversion renamed = Convert(OnOneLine(Text), From, Notation::Zorvane, true);
+        if (renamed.Ok() && !renamed.renamed.empty()) {
+            if (Dialogs::Current().AskYesNo(
+                    this, QStringLiteral("Paste from ") + Named(From),
+                    QStringLiteral("The pasted text has names longer than one character. Paste it with these "
+                                   "names renamed?\r\r") + Mapping(renamed, QStringLiteral("\r"))))
+                pasteConverted(Text, From, renamed);
+            return;
+        }
+        showError(QStringLiteral("The pasted text cannot be read as %1.\r").arg(Named(From)) +
+                  WithoutRenameHint(Read.error));
         return;
     }
     History->Record(QStringLiteral("Paste from ") + Named(From),
                     [this, &Read] { Editor->ReplaceSelection(Read.text); });
     Editor->Repaint();
-    showNote(QStringLiteral("Pasted from %1: %2").arg(Named(From), Quoted(Text)));
+    const QString mapping = Read.renamed.empty() ? QString() : QStringLiteral(" (") + Mapping(Read, QStringLiteral(", ")) + QLatin1Char(')');
+    showNote(QStringLiteral("Pasted from %1: %2").arg(Named(From), Quoted(Text)) + mapping);
 }
 
 // Shown over the panels for a while, and gone at the next change of the

@@ -171,9 +171,19 @@ QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int r
     if (argument_ && role == Qt::ToolTipRole && section < ValueColumns())
         return section + 1 < ValueColumns() ? QStringLiteral("Premise %1").arg(section + 1) : QStringLiteral("Conclusion");
     if (role != Qt::DisplayRole) return {};
+    if (argument_ && section < ValueColumns()) return ArgumentTitle(section);
     if (section < ValueColumns()) return Latin1(titles_[static_cast<std::size_t>(section)]);
     if (const int k = StepIndex(section); k >= 0) return Latin1(stepColumns_[static_cast<std::size_t>(k)].title);
     return QString(QLatin1Char(engine_->VariableList()[static_cast<std::size_t>(section - ValueColumns())]));
+}
+
+// An argument's value columns read apart from its variables: "Premise 1: p>q",
+// "Conclusion: p". The files keep the command line's titles, the formulas alone.
+QString ResultModel::ArgumentTitle(int section) const
+{
+    const QString formula = Latin1(titles_[static_cast<std::size_t>(section)]);
+    return section + 1 < ValueColumns() ? QStringLiteral("Premise %1: %2").arg(section + 1).arg(formula)
+                                        : QStringLiteral("Conclusion: ") + formula;
 }
 
 Qt::ItemFlags ResultModel::flags(const QModelIndex &index) const

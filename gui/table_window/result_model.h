@@ -91,6 +91,7 @@ private:
                      bool argument);
     bool Value(std::uint64_t row, std::size_t formula) const;
     QVariant RowMark(std::uint64_t row, int role) const;
+    QString ArgumentTitle(int section) const;
     bool StepValue(std::uint64_t row, std::size_t column) const;
 
     std::shared_ptr<const TableEngine> engine_;

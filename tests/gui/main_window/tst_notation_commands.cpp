@@ -65,6 +65,7 @@ private slots:
     void refusedPasteChangesNothing_data();
     void refusedPasteChangesNothing();
     void eachConversionIsOneUndoStep();
+    void longNamesAreRenamedOnlyWhenTheUserAgrees();
 
 private:
     std::unique_ptr<FakeDialogs> dialogs;
@@ -237,8 +238,6 @@ void TestNotationCommands::refusedPasteChangesNothing_data()
 
     QTest::newRow("c unfinished") << "PasteFrom_c" << "!a && "
                                   << "The pasted text cannot be read as C.\rExpected an operand at position 7";
-    QTest::newRow("long name") << "PasteFrom_words" << "foo and b"
-                               << "The pasted text cannot be read as Words.\rThe name `foo` at position 1";
     QTest::newRow("constants alone") << "PasteFrom_digital" << "1+0"
                                      << "The pasted text cannot be read as Digital.\r";
     QTest::newRow("empty") << "PasteFrom_unicode" << "" << "The pasted text cannot be read as Unicode.\r";
@@ -295,6 +294,32 @@ void TestNotationCommands::eachConversionIsOneUndoStep()
     Command(*window, "Undo1")->trigger();
     QCOMPARE(Formula(*window), std::string("a&b=b&a"));
     QVERIFY(!Command(*window, "Undo1")->isEnabled());
+}
+
+// Names longer than one character: the window shows the mapping and asks;
+// No changes nothing, Yes pastes the renamed formula as one step and the note
+// repeats the mapping. Nothing points at the command line's --rename.
+void TestNotationCommands::longNamesAreRenamedOnlyWhenTheUserAgrees()
+{
+    window = ShownWindow();
+    QTest::keyClick(window->EditorControl(), Qt::Key_Home, Qt::ShiftModifier);
+    SetClipboard(QStringLiteral("Cin && b || !Cout"));
+    dialogs->answerYes = false;
+    Trigger(*window, QStringLiteral("PasteFrom_c"));
+    QCOMPARE(Formula(*window), std::string("a&b=b&a"));
+    QVERIFY(!Command(*window, "Undo1")->isEnabled());
+    QCOMPARE(dialogs->messages.size(), 1);
+    const QString question = dialogs->messages[0].text;
+    QVERIFY2(question.contains(QStringLiteral("Cin \u2192 a\rCout \u2192 c")), qPrintable(question));
+    QVERIFY2(!question.contains(QStringLiteral("--rename")), qPrintable(question));
+
+    dialogs->answerYes = true;
+    Trigger(*window, QStringLiteral("PasteFrom_c"));
+    QCOMPARE(Formula(*window), std::string("a&b|!c"));
+    QCOMPARE(dialogs->messages.size(), 2);
+    QVERIFY2(Note(*window).endsWith(QStringLiteral("(Cin \u2192 a, Cout \u2192 c)")), qPrintable(Note(*window)));
+    Command(*window, "Undo1")->trigger();
+    QCOMPARE(Formula(*window), std::string("a&b=b&a"));
 }
 
 QTEST_MAIN(TestNotationCommands)

@@ -158,13 +158,13 @@ void TestArgumentTable::valuesAndMarks_data()
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<Rows>("bold"); // every premise true
     QTest::addColumn<Rows>("red");  // and the conclusion false
-    QTest::newRow("modus ponens") << QStringList{"p>q", "p"} << "q" << QStringList{"p>q", "p", "q", "p", "q"}
+    QTest::newRow("modus ponens") << QStringList{"p>q", "p"} << "q" << QStringList{"Premise 1: p>q", "Premise 2: p", "Conclusion: q", "p", "q"}
                                   << Rows{0} << Rows{};
     QTest::newRow("affirming the consequent") << QStringList{"p>q", "q"} << "p"
-                                              << QStringList{"p>q", "q", "p", "p", "q"} << Rows{0, 2} << Rows{2};
+                                              << QStringList{"Premise 1: p>q", "Premise 2: q", "Conclusion: p", "p", "q"} << Rows{0, 2} << Rows{2};
     QTest::newRow("inconsistent premises") << QStringList{"a&b", "!a"} << "c"
-                                           << QStringList{"a&b", "!a", "c", "a", "b", "c"} << Rows{} << Rows{};
-    QTest::newRow("no premise: every row bold") << QStringList{} << "a&b" << QStringList{"a&b", "a", "b"}
+                                           << QStringList{"Premise 1: a&b", "Premise 2: !a", "Conclusion: c", "a", "b", "c"} << Rows{} << Rows{};
+    QTest::newRow("no premise: every row bold") << QStringList{} << "a&b" << QStringList{"Conclusion: a&b", "a", "b"}
                                                 << Rows{0, 1, 2, 3} << Rows{1, 2, 3};
 }
 
