@@ -126,7 +126,7 @@ py::array Table(const std::string &text, const std::string &variables, std::uint
             if (work.progress)
                 work.progress("table: " + std::to_string(at + n - start) + " of " + std::to_string(end - start) + " rows");
         }
-    }, progress);
+    }, progress, QuickWork(count, engine.Formula().Program().size()));
     return result;
 }
 
@@ -209,7 +209,8 @@ py::tuple Verdict(const std::string &text, const py::object &progress)
 {
     const TableEngine engine = EngineOf(text);
     Solve::Verdict verdict;
-    RunLong([&](const LongWork &work) { verdict = Solve::Judge(engine, LimitsOf(work)); }, progress);
+    RunLong([&](const LongWork &work) { verdict = Solve::Judge(engine, LimitsOf(work)); }, progress,
+            QuickWork(engine.RowCount(), engine.Formula().Program().size()));
     return py::make_tuple(verdict.rows, verdict.trueRows, verdict.firstFalse, verdict.firstTrue,
                           Solve::MethodName(verdict.method));
 }
@@ -219,7 +220,8 @@ py::tuple Compare(const std::string &first, const std::string &second, const py:
     const std::string variables = Solve::UnionOfVariables(VariableList(first), VariableList(second));
     const TableEngine a = EngineOf(first, variables), b = EngineOf(second, variables);
     Solve::Comparison comparison;
-    RunLong([&](const LongWork &work) { comparison = Solve::Compare(a, b, LimitsOf(work)); }, progress);
+    RunLong([&](const LongWork &work) { comparison = Solve::Compare(a, b, LimitsOf(work)); }, progress,
+            QuickWork(a.RowCount(), a.Formula().Program().size() + b.Formula().Program().size()));
     static const char *const Relations[] = {"equivalent", "the first implies the second",
                                             "the second implies the first", "different"};
     return py::make_tuple(Relations[static_cast<int>(comparison.relation)], comparison.firstDifference,

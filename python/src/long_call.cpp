@@ -43,8 +43,13 @@ std::optional<std::string> TakeProgress(Shared &shared)
 
 } // namespace
 
-void RunLong(const std::function<void(const LongWork &)> &work, const py::object &progress)
+void RunLong(const std::function<void(const LongWork &)> &work, const py::object &progress, bool quick)
 {
+    if (quick) {
+        const std::atomic<bool> never{false};
+        work({&never, {}});
+        return;
+    }
     Shared shared;
     LongWork handed;
     handed.stop = &shared.stop;

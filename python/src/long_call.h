@@ -9,6 +9,7 @@
 #include <pybind11/pybind11.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -23,6 +24,14 @@ struct LongWork {
 // Runs WORK to its end (or until stopped), with PROGRESS (None or a callable
 // taking a str) called on the calling thread. An exception that WORK raises
 // is raised here; a stop that Python asked for raises its exception instead.
-void RunLong(const std::function<void(const LongWork &)> &work, const pybind11::object &progress);
+// QUICK work (a small table) runs on the calling thread, where starting a
+// worker would cost more than the work itself.
+void RunLong(const std::function<void(const LongWork &)> &work, const pybind11::object &progress, bool quick = false);
+
+// Whether a table of ROWS rows and a program of STEPS steps is quick work.
+inline bool QuickWork(std::uint64_t rows, std::size_t steps)
+{
+    return rows <= (std::uint64_t{1} << 16) && rows * steps <= (std::uint64_t{1} << 20);
+}
 
 } // namespace ZorvanePy
