@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
 #include <set>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -312,6 +315,40 @@ TEST_F(MinimiseRows, FromStandardInput)
     const std::string out = (dir_ / "out").string();
     const std::string command = std::string(ZORVANE_CLI) + " minimise --table - < " + Designs + "/dont_care.csv > " + out;
     ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(out);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "a\nminimal\n1 product, 1 literal\n");
+}
+
+// A table is read in one pass: 2^19 rows of the function a, which took two
+// minutes of processor time when each of its rows was checked against every
+// other, are read and minimised within 30 seconds of processor time (about a
+// second here; RLIMIT_CPU counts the work of this process alone, not what
+// else runs).
+TEST_F(MinimiseRows, ALargeTableIsReadInOnePass)
+{
+    const int n = 19;
+    const std::string names = "abcdefghijklmnopqrs";
+    std::string csv = "Value";
+    for (char c : names) csv += std::string(",") + c;
+    csv += "\n";
+    for (std::uint32_t row = 0; row < (1u << n); ++row) {
+        csv += (row >> (n - 1)) & 1 ? '1' : '0';
+        for (int i = n - 1; i >= 0; --i) csv += (row >> i) & 1 ? ",1" : ",0";
+        csv += '\n';
+    }
+    const std::string table = File("large.csv", csv), out = (dir_ / "out").string();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit budget{30, 30};
+        ::setrlimit(RLIMIT_CPU, &budget);
+        ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+        ::execl(ZORVANE_CLI, ZORVANE_CLI, "minimise", "--table", table.c_str(), static_cast<char *>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status; // SIGXCPU past the budget
     std::ifstream in(out);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "a\nminimal\n1 product, 1 literal\n");
 }

@@ -1,6 +1,9 @@
 #include "files/formula_file.h"
 
+#include <cerrno>
 #include <filesystem>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -49,5 +52,48 @@ TEST(FormulaFile, ReadsAndChecksTheAlphabet)
               FormulaFile::Status::CannotOpen);
     EXPECT_EQ(ReadFormulaFile(dir.string()).status, FormulaFile::Status::CannotOpen);
     EXPECT_EQ(FirstIllegalSymbol("ab#c"), 2u);
+    fs::remove_all(dir);
+}
+
+// Any file but a folder is read to its end on the command line: a device, a
+// FIFO, /proc; a window takes regular files alone, and never waits on a FIFO.
+// A failure is its errno value, for a message that says why.
+TEST(FormulaFile, ReadsWholeFilesOfEveryKindOrSaysWhyNot)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("zvf-kinds-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string fifo = (dir / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        FileKinds kinds;
+        int error;
+    };
+    const Case cases[] = {
+        {dir.string(), FileKinds::AnyButFolder, EISDIR},
+        {dir.string(), FileKinds::Regular, EISDIR},
+        {(dir / "missing").string(), FileKinds::AnyButFolder, ENOENT},
+        {"/proc/self/mem", FileKinds::AnyButFolder, EIO},
+        {"/dev/null", FileKinds::AnyButFolder, 0},
+        {"/dev/null", FileKinds::Regular, EINVAL},
+        {fifo, FileKinds::Regular, EINVAL}, // refused without waiting for a writer
+    };
+    for (const Case &c : cases) {
+        std::string bytes = "stale";
+        EXPECT_EQ(ReadWholeFile(c.path, bytes, c.kinds), c.error) << c.path;
+        if (c.error == 0) {
+            EXPECT_EQ(bytes, "") << c.path;
+        }
+    }
+    EXPECT_EQ(ReadFailure(EISDIR), "Is a directory");
+    EXPECT_EQ(ReadFailure(EINVAL), "Not a regular file");
+    std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << "a|b\r\n"; });
+    const FormulaFile piped = ReadFormulaFile(fifo, FileKinds::AnyButFolder);
+    writer.join();
+    EXPECT_EQ(piped.text, "a|b");
+    const FormulaFile folder = ReadFormulaFile(dir.string(), FileKinds::AnyButFolder);
+    EXPECT_EQ(folder.status, FormulaFile::Status::CannotOpen);
+    EXPECT_EQ(folder.error, EISDIR);
     fs::remove_all(dir);
 }
