@@ -10,9 +10,9 @@
 int ConvertCommand(const std::string &text, Notation from, Notation to, bool rename, std::FILE *out, std::FILE *err)
 {
     const Conversion conversion = Convert(text, from, to, rename);
-    for (const auto &[name, c] : conversion.renamed) Print(err, "zorvane-cli: note: " + name + " → " + c);
+    for (const auto &[name, c] : conversion.renamed) Print(err, name + " → " + c);
     if (!conversion.Ok()) {
-        PrintError(err, conversion.error);
+        Print(err, conversion.error);
         return 1;
     }
     Print(out, conversion.text);

@@ -18,7 +18,7 @@ int Answer(const std::vector<const TableEngine *> &tables, std::FILE *err,
 {
     for (const TableEngine *table : tables) {
         if (!table->Ok()) {
-            PrintError(err, table->Error());
+            Print(err, table->Error());
             return 1;
         }
     }
@@ -26,7 +26,7 @@ int Answer(const std::vector<const TableEngine *> &tables, std::FILE *err,
     try {
         work(longWork.Limits());
     } catch (const Solve::Cancelled &) {
-        PrintError(err, InterruptedMessage);
+        Print(err, InterruptedMessage);
         return InterruptedExitCode;
     }
     return 0;

@@ -1,6 +1,8 @@
 // The Design window's files: a table in CSV or TSV or a PLA file imported
 // (by its suffix: .pla is read as PLA, anything else as a table); the table
-// exported as CSV or PLA, and the minimum of every output as PLA.
+// exported as CSV or PLA, and the minimum of every output as PLA. The
+// design as last imported or exported is the undo's clean state, which
+// leaving the program asks about.
 #include "design_window.h"
 
 #include "design/pla.h"
@@ -15,6 +17,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QSaveFile>
+#include <QUndoStack>
 
 namespace {
 
@@ -61,6 +64,7 @@ void TDesignBox::ImportClick()
         if (const std::optional<std::string> fault = Minimise::Validate(read.design))
             throw DesignIo::DesignError(*fault);
         Model->SetDesign(read.design);
+        Undo->setClean();
         VariablesEdit->setText(Latin1(read.design.variables));
         VariablesNote->setText(Model->Imported() ? QStringLiteral("The rows as the file lists them.") : QString());
         const QString rows = QLocale().toString(Model->rowCount());
@@ -73,15 +77,37 @@ void TDesignBox::ImportClick()
 
 void TDesignBox::ExportTableClick()
 {
+    exportTable();
+}
+
+// Whether the table was written.
+bool TDesignBox::exportTable()
+{
     const Dialogs::FileDialog dialog{QStringLiteral("Export table to..."), QLatin1String(TableFilter), QStringLiteral("csv")};
     const Dialogs::SaveChoice choice = Dialogs::Current().SaveFile(this, dialog);
     if (choice.path.isEmpty())
-        return;
+        return false;
     try {
         const Minimise::Design design = Model->Design();
-        writeFile(choice.path, IsPla(choice.path, choice.type) ? DesignIo::DesignPla(design) : DesignIo::DesignCsv(design));
+        if (!writeFile(choice.path, IsPla(choice.path, choice.type) ? DesignIo::DesignPla(design) : DesignIo::DesignCsv(design)))
+            return false;
+        Undo->setClean();
+        return true;
     } catch (const DesignIo::DesignError &error) {
         ShowError(this, QStringLiteral("Cannot export the table: ") + Latin1(error.Message()));
+        return false;
+    }
+}
+
+bool TDesignBox::ExportChangesFirst()
+{
+    if (Undo->isClean())
+        return true;
+    Open(); // the design asked about in sight
+    switch (Dialogs::Current().AskSave(this, windowTitle(), QStringLiteral("Save changes to the design?"))) {
+    case Dialogs::SaveAnswer::Save: return exportTable();
+    case Dialogs::SaveAnswer::Discard: return true;
+    default: return false;
     }
 }
 

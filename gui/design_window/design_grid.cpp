@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMouseEvent>
 
 TDesignGrid::TDesignGrid(DesignModel *model, QWidget *parent) : QTableView(parent), model_(model)
 {
@@ -21,13 +22,33 @@ TDesignGrid::TDesignGrid(DesignModel *model, QWidget *parent) : QTableView(paren
     // the rows' widths are alike, and the header's word is the widest.
     horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     horizontalHeader()->setResizeContentsPrecision(32);
-    connect(this, &QAbstractItemView::clicked, this, &TDesignGrid::CellClicked);
 }
 
-void TDesignGrid::CellClicked(const QModelIndex &index)
+// A cell changes at the press, so that no click of a double click is lost.
+void TDesignGrid::click(QMouseEvent *event)
 {
-    if (model_->Editable(index))
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && clicks_.Press() && model_->Editable(index))
         model_->CycleCell(*model_->OutputAt(index.column()), std::uint64_t(index.row()));
+}
+
+void TDesignGrid::mousePressEvent(QMouseEvent *event)
+{
+    QTableView::mousePressEvent(event);
+    click(event);
+}
+
+void TDesignGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    click(event);
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+void TDesignGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTableView::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton)
+        clicks_.Release();
 }
 
 // Space cycles the cell; 0, 1 or X sets it and moves down a row.

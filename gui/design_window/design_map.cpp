@@ -18,7 +18,21 @@ void TDesignMap::mousePressEvent(QMouseEvent *event)
         return TKarnaughMap::mousePressEvent(event);
     current_ = KarnaughMinterm(std::uint64_t(row), VariableCount());
     update();
-    emit CellEdited(current_, QLatin1Char(' '));
+    if (clicks_.Press())
+        emit CellEdited(current_, QLatin1Char(' '));
+}
+
+// A double click is two clicks (the press before it counted as one).
+void TDesignMap::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    mousePressEvent(event);
+}
+
+void TDesignMap::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        clicks_.Release();
+    TKarnaughMap::mouseReleaseEvent(event);
 }
 
 // The cell ACROSS columns right and DOWN rows below the current one, round

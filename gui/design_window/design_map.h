@@ -1,10 +1,12 @@
 // The Design window's Karnaugh map: the chosen output's values (X where a
 // row does not matter) with the groups of its minimal sum drawn over them.
-// Its cells change as the grid's do: a click or Space turns a cell
+// Its cells change as the grid's do: a click (each one, however fast) or
+// Space turns a cell
 // 0 -> 1 -> X, the keys 0, 1 and X set it; the arrow keys move the current
 // cell, framed while the map has the focus.
 #pragma once
 
+#include "design_clicks.h"
 #include "simplify_window/karnaugh_map.h"
 
 class TDesignMap : public TKarnaughMap {
@@ -23,6 +25,8 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
@@ -31,4 +35,5 @@ private:
     void move(int across, int down);
 
     std::uint64_t current_ = 0;
+    ClickCount clicks_;
 };

@@ -57,12 +57,45 @@ bool DesignModel::Editable(const QModelIndex &index) const
     return !imported_ && index.isValid() && OutputAt(index.column()).has_value();
 }
 
+void DesignModel::changed(const QString &name)
+{
+    change_ = name;
+    emit Changed();
+}
+
 void DesignModel::reset(const std::function<void()> &change)
 {
     beginResetModel();
     change();
     endResetModel();
-    emit Changed();
+}
+
+// Values changed in place keep the grid's current cell and scroll; any
+// other change builds the grid afresh.
+void DesignModel::Restore(const State &state)
+{
+    const bool inPlace = !imported_ && !state.imported && state.table.Variables() == table_.Variables()
+                         && state.table.outputs.size() == table_.outputs.size();
+    if (inPlace) {
+        table_ = state.table;
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    } else {
+        reset([&] {
+            table_ = state.table;
+            imported_ = state.imported;
+            if (imported_)
+                listRows();
+            else
+                listed_.clear();
+        });
+    }
+    changed(QStringLiteral("Undo"));
+}
+
+bool DesignModel::KeepsValues(const std::string &variables) const
+{
+    return !imported_ && table_.WithVariables(variables).has_value();
 }
 
 void DesignModel::SetVariables(std::string variables)
@@ -78,8 +111,12 @@ void DesignModel::SetVariables(std::string variables)
         }
         imported_.reset();
         listed_.clear();
-        table_.SetVariables(std::move(variables));
+        if (std::optional<DesignTable> kept = table_.WithVariables(variables))
+            table_ = std::move(*kept);
+        else
+            table_.SetVariables(std::move(variables));
     });
+    changed(QStringLiteral("Variables"));
 }
 
 void DesignModel::SetTable(DesignTable table)
@@ -89,6 +126,7 @@ void DesignModel::SetTable(DesignTable table)
         imported_.reset();
         listed_.clear();
     });
+    changed(QStringLiteral("Import"));
 }
 
 void DesignModel::SetDesign(const Minimise::Design &design)
@@ -99,6 +137,7 @@ void DesignModel::SetDesign(const Minimise::Design &design)
         imported_ = design;
         listRows();
     });
+    changed(QStringLiteral("Import"));
 }
 
 // Each distinct cube once, in the order the outputs list them.
@@ -127,7 +166,7 @@ void DesignModel::AddOutput()
     beginInsertColumns({}, column, column);
     table_.AddOutput(table_.FreshName());
     endInsertColumns();
-    emit Changed();
+    changed(QStringLiteral("Add Output"));
 }
 
 void DesignModel::RemoveOutput(std::size_t output)
@@ -138,7 +177,7 @@ void DesignModel::RemoveOutput(std::size_t output)
     beginRemoveColumns({}, column, column);
     table_.outputs.erase(table_.outputs.begin() + std::ptrdiff_t(output));
     endRemoveColumns();
-    emit Changed();
+    changed(QStringLiteral("Remove Output"));
 }
 
 void DesignModel::RenameOutput(std::size_t output, const std::string &name)
@@ -147,7 +186,7 @@ void DesignModel::RenameOutput(std::size_t output, const std::string &name)
         return;
     (imported_ ? imported_->outputs[output].name : table_.outputs[output].name) = name;
     emit headerDataChanged(Qt::Horizontal, OutputColumn(output), OutputColumn(output));
-    emit Changed();
+    changed(QStringLiteral("Rename Output"));
 }
 
 void DesignModel::SetCell(std::size_t output, std::uint64_t minterm, Cell cell)
@@ -158,9 +197,9 @@ void DesignModel::SetCell(std::size_t output, std::uint64_t minterm, Cell cell)
     if (place == cell)
         return;
     place = cell;
-    const QModelIndex changed = index(int(minterm), OutputColumn(output));
-    emit dataChanged(changed, changed);
-    emit Changed();
+    const QModelIndex at = index(int(minterm), OutputColumn(output));
+    emit dataChanged(at, at);
+    changed(QStringLiteral("Change a Cell"));
 }
 
 void DesignModel::CycleCell(std::size_t output, std::uint64_t minterm)
@@ -174,12 +213,13 @@ std::size_t DesignModel::Paste(std::size_t output, std::uint64_t from, const std
     if (imported_ || output >= table_.outputs.size() || from >= table_.RowCount())
         return 0;
     const std::size_t placed = std::min<std::uint64_t>(cells.size(), table_.RowCount() - from);
-    if (placed == 0)
-        return 0;
+    if (placed == 0 || std::equal(cells.begin(), cells.begin() + std::ptrdiff_t(placed),
+                                  table_.outputs[output].rows.begin() + std::ptrdiff_t(from)))
+        return placed;
     std::copy_n(cells.begin(), placed, table_.outputs[output].rows.begin() + std::ptrdiff_t(from));
     const int column = OutputColumn(output);
     emit dataChanged(index(int(from), column), index(int(from + placed - 1), column));
-    emit Changed();
+    changed(QStringLiteral("Paste"));
     return placed;
 }
 

@@ -34,8 +34,22 @@ public:
     // Whether INDEX is an output cell of a typed table.
     bool Editable(const QModelIndex &index) const;
 
-    // A typed table over VARIABLES (which must have no fault).
+    // What the window's undo brings back: the typed table, or the design
+    // imported with more variables than are typed.
+    struct State {
+        DesignTable table;
+        std::optional<Minimise::Design> imported;
+    };
+    State Snapshot() const { return {table_, imported_}; }
+    void Restore(const State &state);
+    // What the latest change was, in a few words: "Paste", "Variables", ...
+    const QString &ChangeName() const { return change_; }
+
+    // A typed table over VARIABLES (which must have no fault), the values
+    // following their rows (DesignTable::WithVariables), or every row 0
+    // where that is not defined, as KeepsValues tells beforehand.
     void SetVariables(std::string variables);
+    bool KeepsValues(const std::string &variables) const;
     void SetTable(DesignTable table);
     // A design of any size; one of at most TypedVariables becomes a typed table.
     void SetDesign(const Minimise::Design &design);
@@ -75,8 +89,10 @@ private:
     QString Text(int row, int column) const;
     QString ToolTip(int row, int column) const;
     void reset(const std::function<void()> &change);
+    void changed(const QString &name);
 
     DesignTable table_;
     std::optional<Minimise::Design> imported_;
     std::vector<ListedRow> listed_;
+    QString change_;
 };

@@ -198,6 +198,5 @@ void TDesignBox::CopyClick(Form form)
 
 void TDesignBox::PutClick(Form form)
 {
-    chosen_ = (form == Form::SumOfProducts ? sum_ : product_).text;
-    accept();
+    emit FormulaChosen((form == Form::SumOfProducts ? sum_ : product_).text);
 }

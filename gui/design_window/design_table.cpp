@@ -73,6 +73,63 @@ void DesignTable::SetVariables(std::string variables)
         output.rows.assign(RowCount(), Cell::Zero);
 }
 
+// For each new variable, the old one whose bit it takes, or -1 for one
+// added: the same character, else the next old variable no longer listed.
+std::vector<int> DesignTable::sources(const std::string &variables) const
+{
+    std::vector<int> source(variables.size(), -1);
+    std::vector<bool> used(variables_.size(), false);
+    for (std::size_t j = 0; j < variables.size(); ++j)
+        if (const std::size_t i = variables_.find(variables[j]); i != std::string::npos)
+            source[j] = int(i), used[i] = true;
+    std::size_t next = 0;
+    for (std::size_t j = 0; j < variables.size(); ++j) {
+        if (source[j] >= 0 || variables_.find(variables[j]) != std::string::npos)
+            continue;
+        while (next < used.size() && (used[next] || variables.find(variables_[next]) != std::string::npos))
+            ++next;
+        if (next == used.size())
+            break;
+        source[j] = int(next);
+        used[next] = true;
+    }
+    return source;
+}
+
+std::optional<DesignTable> DesignTable::WithVariables(std::string variables) const
+{
+    const std::vector<int> source = sources(variables);
+    const int n = VariableCount(), m = int(variables.size());
+    std::vector<int> removed; // old variables that no new one takes
+    for (int i = 0; i < n; ++i)
+        if (std::find(source.begin(), source.end(), i) == source.end())
+            removed.push_back(i);
+    DesignTable table(std::move(variables));
+    table.outputs.clear();
+    for (const TableOutput &old : outputs) {
+        TableOutput output{old.name, std::vector<Cell>(table.RowCount(), Cell::Zero)};
+        for (std::uint64_t row = 0; row < table.RowCount(); ++row) {
+            std::uint64_t base = 0;
+            for (int j = 0; j < m; ++j)
+                if (source[std::size_t(j)] >= 0 && table.Bit(row, j))
+                    base |= std::uint64_t{1} << (n - 1 - source[std::size_t(j)]);
+            // Every old row that merges into this one: the removed
+            // variables' bits taken through all their values.
+            for (std::uint64_t k = 0; k < std::uint64_t{1} << removed.size(); ++k) {
+                std::uint64_t from = base;
+                for (std::size_t r = 0; r < removed.size(); ++r)
+                    if ((k >> r) & 1)
+                        from |= std::uint64_t{1} << (n - 1 - removed[r]);
+                if (k > 0 && old.rows[from] != output.rows[row])
+                    return std::nullopt;
+                output.rows[row] = old.rows[from];
+            }
+        }
+        table.outputs.push_back(std::move(output));
+    }
+    return table;
+}
+
 void DesignTable::AddOutput(std::string name)
 {
     outputs.push_back({std::move(name), std::vector<Cell>(RowCount(), Cell::Zero)});

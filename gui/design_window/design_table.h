@@ -33,6 +33,7 @@ std::optional<std::string> VariablesFault(std::string_view text);
 struct TableOutput {
     std::string name;
     std::vector<Cell> rows; // one per minterm
+    bool operator==(const TableOutput &) const = default;
 };
 
 class DesignTable {
@@ -48,6 +49,14 @@ public:
 
     // Other variables make every row 0 again; the outputs stay.
     void SetVariables(std::string variables);
+    // The table over VARIABLES (which must have no fault) with the values
+    // following their rows: a variable kept (by its character) or renamed
+    // in place (an old one no longer listed paired in order with a new one
+    // not listed before) keeps its bit; a variable added does not matter
+    // to the value, so each old row's value goes to every new row it
+    // became; a variable removed merges rows, which must agree. Nothing
+    // when rows that merge differ.
+    std::optional<DesignTable> WithVariables(std::string variables) const;
 
     std::vector<TableOutput> outputs;
     // An output of every row 0 named NAME, at the end.
@@ -63,8 +72,11 @@ public:
     // the design's rest, then its zeros, don't-cares and ones in turn.
     static std::optional<DesignTable> FromDesign(const Minimise::Design &design);
 
+    bool operator==(const DesignTable &) const = default;
+
 private:
     Minimise::OutputSpec SpecOf(const TableOutput &output) const;
+    std::vector<int> sources(const std::string &variables) const;
 
     std::string variables_;
 };

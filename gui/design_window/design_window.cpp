@@ -17,8 +17,11 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QToolButton>
 #include <QValidator>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -64,10 +67,13 @@ TDesignBox::TDesignBox(QWidget *parent) : QDialog(parent)
     createGrid();
     createForms();
     createBottom();
+    createUndo();
     placeControls();
     connect(Model, &DesignModel::Changed, this, &TDesignBox::TableChanged);
     Model->SetVariables("abc");
     VariablesEdit->setText(QStringLiteral("abc"));
+    startHistory();
+    noDefaultButton();
 }
 
 TDesignBox::~TDesignBox()
@@ -163,6 +169,8 @@ void TDesignBox::placeControls()
     top->addWidget(addBtn, 1, 2);
     top->addWidget(renameBtn, 1, 3);
     top->addWidget(removeBtn, 1, 4);
+    top->addWidget(undoBtn, 1, 6);
+    top->addWidget(redoBtn, 1, 7);
     top->setColumnStretch(5, 1);
     column->addLayout(top);
     column->addWidget(gridAndMap(), 1);
@@ -203,11 +211,24 @@ QWidget *TDesignBox::forms()
     return content;
 }
 
-int TDesignBox::ShowModal()
+// Enter in the variables field applies the field, which it does as it is
+// typed: no button is pressed by Enter.
+void TDesignBox::noDefaultButton()
 {
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
+    for (QPushButton *button : findChildren<QPushButton *>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+}
+
+void TDesignBox::Open()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!std::exchange(placed_, true) && screen)
         move(screen->availableGeometry().center() - rect().center());
-    return exec();
+    show();
+    raise();
+    activateWindow();
 }
 
 void TDesignBox::showEvent(QShowEvent *event)
@@ -216,25 +237,30 @@ void TDesignBox::showEvent(QShowEvent *event)
     FitOnScreen(*this, MinimumSize);
 }
 
-void TDesignBox::done(int result)
-{
-    stopAll();
-    QDialog::done(result);
-}
-
 std::size_t TDesignBox::ChosenOutput() const
 {
     return std::size_t(std::max(0, OutputChoice->currentIndex()));
 }
 
 // A table is made only of a whole list of variables; what is wrong with a
-// list being typed is said beside it.
+// list being typed is said beside it. Values that cannot follow their rows
+// are cleared only when the user agrees; otherwise the list stays.
 void TDesignBox::VariablesEdited(const QString &text)
 {
-    const std::optional<std::string> fault = VariablesFault(text.toStdString());
+    const std::string variables = text.toStdString();
+    const std::optional<std::string> fault = VariablesFault(variables);
     VariablesNote->setText(fault ? Latin1(*fault) : QString());
-    if (!fault)
-        Model->SetVariables(text.toStdString());
+    if (fault || variables == Model->Variables())
+        return;
+    if (!Model->KeepsValues(variables)
+        && !Dialogs::Current().AskYesNo(this, windowTitle(),
+                                        QStringLiteral("The values do not follow their rows to the variables %1: rows that "
+                                                       "become one differ. Clear every output's values?")
+                                            .arg(text))) {
+        VariablesEdit->setText(Latin1(Model->Variables()));
+        return;
+    }
+    Model->SetVariables(variables);
 }
 
 // The outputs' names, the chosen one kept where it still is.
@@ -256,24 +282,38 @@ void TDesignBox::AddClick()
     OutputChoice->setCurrentIndex(OutputChoice->count() - 1);
 }
 
+// The dialog opens with the present name and stays open on a name
+// refused, saying why.
 void TDesignBox::RenameClick()
 {
+    const QString current = OutputChoice->currentText();
     const std::optional<QString> name =
-        Dialogs::Current().AskText(this, QStringLiteral("Rename Output"), QStringLiteral("New name of ") + OutputChoice->currentText() + QLatin1Char(':'));
-    if (!name || *name == OutputChoice->currentText())
-        return;
+        Dialogs::Current().AskCheckedText(this, QStringLiteral("Rename Output"), QStringLiteral("New name of ") + current + QLatin1Char(':'),
+                                          current, [this](const QString &typed) { return RenameFault(typed); });
+    if (name && *name != current)
+        Model->RenameOutput(ChosenOutput(), name->toStdString());
+}
+
+// Why NAME cannot be the chosen output's, or nothing; its own name stays.
+QString TDesignBox::RenameFault(const QString &name) const
+{
+    if (name == OutputChoice->currentText())
+        return {};
+    if (!GoodOutputName(name))
+        return QStringLiteral("An output's name is 2 to 32 letters, digits or underscores.");
     const std::vector<std::string> names = Model->OutputNames();
-    if (!GoodOutputName(*name) || std::find(names.begin(), names.end(), name->toStdString()) != names.end()) {
-        Dialogs::Current().Message(this, Dialogs::Icon::Error, QStringLiteral("Error"),
-                                   QStringLiteral("An output's name is 2 to 32 letters, digits or underscores, and no other output's."));
-        return;
-    }
-    Model->RenameOutput(ChosenOutput(), name->toStdString());
+    if (std::find(names.begin(), names.end(), name.toStdString()) != names.end())
+        return QStringLiteral("An output named %1 exists already.").arg(name);
+    return {};
 }
 
 void TDesignBox::RemoveClick()
 {
+    const QString name = OutputChoice->currentText();
+    const std::size_t before = Model->OutputCount();
     Model->RemoveOutput(ChosenOutput());
+    if (Model->OutputCount() < before)
+        showNote(QStringLiteral("Removed %1; Undo (Ctrl+Z) brings it back.").arg(name));
 }
 
 // Moving into an output's column shows that output.

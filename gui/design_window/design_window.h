@@ -13,8 +13,16 @@
 // it lists and minimised as it stands); the table is exported as CSV or
 // PLA, the minimum of all outputs together as PLA. The window never
 // outgrows the screen.
+//
+// The window is modeless and lives as long as its owner: closing it hides
+// it and keeps the design. Every change of the design (a cell, a paste, a
+// map click, the variables, an output added, renamed or removed, an
+// import) is one step of the window's own undo (Ctrl+Z; Ctrl+Shift+Z and
+// Ctrl+Y redo). A status message belongs to the change that made it and
+// goes with the next one.
 #pragma once
 
+#include "design_model.h"
 #include "minimise/design.h"
 #include "simplify_window/form_row.h"
 
@@ -28,11 +36,12 @@
 #include <string>
 #include <vector>
 
-class DesignModel;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
+class QUndoStack;
 class SolverJob;
 class TDesignGrid;
 class TDesignMap;
@@ -44,14 +53,12 @@ public:
     explicit TDesignBox(QWidget *parent = nullptr);
     ~TDesignBox() override;
 
-    // Centred on the screen; QDialog::Accepted when the user chose to put a
-    // formula into the editor.
-    int ShowModal();
-    // After Put into the editor: the formula chosen.
-    const std::string &ChosenFormula() const { return chosen_; }
-
-    // Stops a search that is still running.
-    void done(int result) override;
+    // Shown (placed on the screen the first time), raised and active.
+    void Open();
+    // Whether the program may go on leaving: the design is as last
+    // exported or imported, or the user exported it or chose to discard
+    // it when asked.
+    bool ExportChangesFirst();
 
     // The output whose forms and map are shown.
     std::size_t ChosenOutput() const;
@@ -75,10 +82,19 @@ public:
     QPushButton *exportTableBtn = nullptr;
     QPushButton *exportResultBtn = nullptr;
     QPushButton *closeBtn = nullptr;
+    QUndoStack *Undo = nullptr;
+    QToolButton *undoBtn = nullptr;
+    QToolButton *redoBtn = nullptr;
+
+signals:
+    // Put into the editor: the formula chosen.
+    void FormulaChosen(const std::string &formula);
 
 protected:
     // Fitted to the screen again, its frame now known.
     void showEvent(QShowEvent *event) override;
+    // Ctrl+Z and the redo keys in the variables field are the window's.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // What the worker found for one form.
@@ -94,6 +110,9 @@ private:
     void createGrid();
     void createForms();
     void createBottom();
+    void createUndo();
+    void startHistory();
+    void noDefaultButton();
     void placeControls();
     QWidget *gridAndMap();
     QWidget *forms();
@@ -105,6 +124,11 @@ private:
     void CurrentCellChanged(const QModelIndex &current);
     void MapCellEdited(quint64 minterm, QChar key);
     void showNote(const QString &text);
+    QString RenameFault(const QString &name) const;
+    // design_undo.cpp: each change of the model one step; a step undone or
+    // redone puts its state back.
+    void DesignChanged();
+    void restore(const DesignModel::State &state);
 
     // design_search.cpp: the minimum of the chosen output, and of them all.
     using Work = std::function<std::function<void()>(const Minimise::Options &options)>;
@@ -126,11 +150,14 @@ private:
     void ExportTableClick();
     void ExportResultClick();
     bool writeFile(const QString &path, const std::string &text);
+    bool exportTable();
 
     Found sum_;
     Found product_;
     std::optional<Minimise::DesignCover> whole_; // every output together, for export
-    std::string chosen_;
+    DesignModel::State last_; // as the latest step left it
+    bool restoring_ = false;
+    bool placed_ = false;
     // The search under way, and its stop flag; searches told to stop and
     // not yet ended, joined once they have (or when the window goes). Only
     // what the latest search (its generation) finds is shown.

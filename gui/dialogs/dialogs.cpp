@@ -1,12 +1,15 @@
 #include "dialogs.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QStringList>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -148,6 +151,39 @@ public:
         return {dialog.selectedFiles().value(0), dialog.ChosenType()};
     }
 
+    // A field, a line saying what is wrong with the text, OK (the default)
+    // and Cancel.
+    std::optional<QString> AskCheckedText(QWidget *parent, const QString &title, const QString &label,
+                                          const QString &initial, const TextCheck &check) override
+    {
+        QDialog dialog(parent);
+        dialog.setWindowTitle(title);
+        auto *column = new QVBoxLayout(&dialog);
+        auto *caption = new QLabel(label, &dialog);
+        auto *field = new QLineEdit(initial, &dialog);
+        auto *fault = new QLabel(&dialog);
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        caption->setBuddy(field);
+        fault->setObjectName(QStringLiteral("fault"));
+        fault->setWordWrap(true);
+        field->selectAll();
+        for (QWidget *widget : {static_cast<QWidget *>(caption), static_cast<QWidget *>(field), static_cast<QWidget *>(fault),
+                                static_cast<QWidget *>(buttons)})
+            column->addWidget(widget);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+            const QString wrong = check(field->text());
+            fault->setText(wrong);
+            if (wrong.isEmpty())
+                return dialog.accept();
+            field->setFocus();
+            field->selectAll();
+        });
+        QObject::connect(field, &QLineEdit::textEdited, fault, &QLabel::clear);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return field->text();
+    }
+
     std::optional<QString> AskText(QWidget *parent, const QString &title, const QString &label) override
     {
         bool ok = false;
@@ -169,6 +205,15 @@ private:
 Dialogs *installed = nullptr;
 
 } // namespace
+
+std::optional<QString> Dialogs::AskCheckedText(QWidget *parent, const QString &title, const QString &label,
+                                               const QString &, const TextCheck &check)
+{
+    for (;;) {
+        const std::optional<QString> text = AskText(parent, title, label);
+        if (!text || check(*text).isEmpty()) return text;
+    }
+}
 
 Dialogs &Dialogs::Current()
 {

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -55,6 +56,14 @@ public:
     virtual SaveChoice SaveFile(QWidget *parent, const FileDialog &dialog) { return {SaveFileName(parent, dialog), {}}; }
     // A line of text typed by the user, or nothing when cancelled.
     virtual std::optional<QString> AskText(QWidget *, const QString &, const QString &) { return std::nullopt; }
+    // What is wrong with a text typed, or an empty string when nothing is.
+    using TextCheck = std::function<QString(const QString &)>;
+    // A line of text, the field starting with INITIAL, or nothing when
+    // cancelled. OK on a text that CHECK refuses keeps the dialog open with
+    // the text and shows what is wrong. Here: AskText asked again until
+    // the check passes.
+    virtual std::optional<QString> AskCheckedText(QWidget *parent, const QString &title, const QString &label,
+                                                  const QString &initial, const TextCheck &check);
     // The name a typed PATH gets in a save dialog with FILTER when the file
     // type TYPE (a description of FILTER) is chosen: a suffix that one of the
     // filter's patterns names is kept; otherwise the type's suffix is added,

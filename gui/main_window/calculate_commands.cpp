@@ -132,12 +132,15 @@ void TZorvaneBox::Simplify1Click()
         putIntoEditor(box.ChosenFormula());
 }
 
-// Needs no formula: the function is typed as its rows, or imported.
+// Needs no formula: the function is typed as its rows, or imported. The
+// window is modeless and keeps its design: each Ctrl+D shows the same one.
 void TZorvaneBox::DesignFromTable1Click()
 {
-    TDesignBox box(this);
-    if (box.ShowModal() == QDialog::Accepted)
-        putIntoEditor(box.ChosenFormula());
+    if (!DesignBox) {
+        DesignBox = new TDesignBox(this);
+        connect(DesignBox, &TDesignBox::FormulaChosen, this, &TZorvaneBox::putIntoEditor);
+    }
+    DesignBox->Open();
 }
 
 void TZorvaneBox::putIntoEditor(const std::string &Formula)

@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "bevel.h"
+#include "design_window/design_window.h"
 #include "editor/zorvanetext.h"
 #include "formula_history.h"
 #include "operator_faces.h"
@@ -113,9 +114,10 @@ void TZorvaneBox::changeEvent(QEvent *event)
         setOperatorGlyphs();
 }
 
+// The formula first, then a design changed since its last export.
 void TZorvaneBox::closeEvent(QCloseEvent *event)
 {
-    if (SaveChangesFirst())
+    if (SaveChangesFirst() && (!DesignBox || DesignBox->ExportChangesFirst()))
         event->accept();
     else
         event->ignore();

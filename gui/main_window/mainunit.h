@@ -27,6 +27,7 @@ class QToolButton;
 class FormulaHistory;
 struct FormulaState;
 class TBevel;
+class TDesignBox;
 class TReadingLine;
 class TZorvaneText;
 struct Conversion;
@@ -170,6 +171,9 @@ private:
     std::vector<QToolButton *> AlphabetButtons;
     std::array<QLabel *, 5> StatusPanels{};
     FormulaHistory *History = nullptr;
+    // Design from Table, made at its first Ctrl+D and kept, with its
+    // design, for the program's life.
+    TDesignBox *DesignBox = nullptr;
     QAction *Undo1 = nullptr;
     QAction *Redo1 = nullptr;
     QAction *Cut1 = nullptr;

@@ -241,7 +241,7 @@ PlaDesign ReadPla(std::string_view text)
         }
     }
     for (Minimise::OutputSpec &output : design.outputs)
-        if (std::optional<std::string> warning = DontCaresWin(output)) read.warnings.push_back(std::move(*warning));
+        if (!output.dontCares.empty()) output.ones = Subtract(output.ones, output.dontCares);
     return read;
 }
 

@@ -1,8 +1,7 @@
 // The shortest formula of a function: the fewest binary operators ("!" is
-// free), then the fewest "!", then the shortest text, then the text first in
-// byte order among those the search compares (each subformula is chosen so,
-// at each step, before it is used in a larger one), so the same function
-// always gives the same text on every machine and at any load. Two sets of operators: all of Zorvane's ("&", "|",
+// free), then the fewest "!", then the shortest text, then the search's own
+// fixed order, so the same function always gives the same text on every
+// machine and at any load. Two sets of operators: all of Zorvane's ("&", "|",
 // "+", ">", "=" and "!") or the classic and-or ("&", "|" and "!"). Constants
 // are not in the syntax: a constant function is "v|!v" or "v&!v" with v the
 // first variable (one operator), as the minimiser writes it.

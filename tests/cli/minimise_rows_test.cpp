@@ -173,6 +173,7 @@ TEST_F(MinimiseRows, WrongCalls)
         {{"minimise", "--vars", "ab", "--ones", "4"}, "minterm 4 is out of range for 2 variables"},
         {{"minimise", "--vars", "ab", "--ones", "x"}, "not a row number: x"},
         {{"minimise", "--vars", "ab", "--ones", "3-1"}, "range 3-1 is backwards"},
+        {{"minimise", "--vars", "ab", "--ones", "1", "--dont-care", "0-1"}, "minterm 1 is both a one and a don't care"},
         {{"minimise", "--vars", "aba", "--ones", "1"}, "variable a given twice"},
         {{"minimise", "--vars", "a_", "--ones", "1"}, "not a variable: _ (variables are letters and digits)"},
         {{"minimise", "--vars", "ab", "--ones", "1", "--zeros", "2"}, "--ones and --zeros cannot go together"},
@@ -209,45 +210,16 @@ TEST_F(MinimiseRows, FileFaults)
         {{"minimise", "--table", missing}, "zorvane-cli: error: Cannot open file " + missing + ": No such file or directory\n"},
         {{"minimise", "--pla", missing}, "zorvane-cli: error: Cannot open file " + missing + ": No such file or directory\n"},
         {{"minimise", "--table", badValue},
-         "zorvane-cli: error: " + badValue + ": line 2, column 1 (Value): not a value: Q (1, 0, T, F, True, False, or -, X for don't care)\n"},
-        {{"minimise", "--pla", badPla}, "zorvane-cli: error: " + badPla + ": line 3: 2 characters, but .i and .o make 3\n"},
+         badValue + ": line 2, column 1 (Value): not a value: Q (1, 0, T, F, True, False, or -, X for don't care)\n"},
+        {{"minimise", "--pla", badPla}, badPla + ": line 3: 2 characters, but .i and .o make 3\n"},
         {{"minimise", "--table", Designs + "/half_adder.tsv", "--output", "Sum"},
-         "zorvane-cli: error: " + Designs + "/half_adder.tsv: no output named Sum\n"},
+         Designs + "/half_adder.tsv: no output named Sum\n"},
     };
     for (const auto &[args, err] : rows) {
         const Result r = Cli(args);
         EXPECT_EQ(r.code, 1) << err;
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, err);
-    }
-}
-
-// One rule for a row listed both as one (or zero) and as don't care, from
-// every source: it is a don't care, and the output is warned of.
-TEST_F(MinimiseRows, ADontCareWinsOverAOneOrAZeroWithAWarning)
-{
-    const std::string onAndDontCare = File("on_dc.pla", ".i 2\n.o 1\n.ob f\n11 1\n01 1\n-1 -\n.e\n");
-    const std::string offAndDontCare = File("off_dc.pla", ".i 2\n.o 1\n.type fdr\n.ob f\n1- 1\n0- 0\n00 -\n.e\n");
-    const std::string one = "zorvane-cli: warning: output Value: rows both one and don't care are don't cares\n";
-    const struct {
-        std::vector<std::string> args;
-        std::string out, err;
-    } rows[] = {
-        {{"--vars", "abc", "--ones", "4-7", "--dont-care", "4,6"}, "a\nminimal\n1 product, 1 literal\n", one},
-        {{"--vars", "ab", "--zeros", "0", "--dont-care", "0"}, "a|!a\nminimal\nconstant\n",
-         "zorvane-cli: warning: output Value: rows both zero and don't care are don't cares\n"},
-        {{"--pla", onAndDontCare}, "a&!a\nminimal\nconstant\n",
-         "zorvane-cli: warning: output f: rows both one and don't care are don't cares\n"},
-        {{"--pla", offAndDontCare}, "a\nminimal\n1 product, 1 literal\n",
-         "zorvane-cli: warning: output f: rows both zero and don't care are don't cares\n"},
-    };
-    for (const auto &row : rows) {
-        std::vector<std::string> args = row.args;
-        args.insert(args.begin(), "minimise");
-        const Result r = Cli(args);
-        EXPECT_EQ(r.code, 0) << row.args[1] << " " << r.err;
-        EXPECT_EQ(r.out, row.out) << row.args[1];
-        EXPECT_EQ(r.err, row.err) << row.args[1];
     }
 }
 

@@ -61,6 +61,22 @@ public:
         return textAnswers.takeFirst();
     }
 
+    // As AskText, the field's first text kept in textInitials; each answer
+    // the check refuses kept in textRefusals with what it said, and the
+    // next answer typed in its place.
+    std::optional<QString> AskCheckedText(QWidget *parent, const QString &title, const QString &label, const QString &initial,
+                                          const TextCheck &check) override
+    {
+        textInitials.append(initial);
+        for (;;) {
+            const std::optional<QString> text = AskText(parent, title, label);
+            if (!text) return text;
+            const QString wrong = check(*text);
+            if (wrong.isEmpty()) return text;
+            textRefusals.append(*text + QLatin1Char('|') + wrong);
+        }
+    }
+
     QVector<RecordedMessage> messages;
     QStringList fileAnswers;
     QStringList openDialogs;
@@ -70,6 +86,8 @@ public:
     QStringList typeAnswers;
     QStringList textAnswers;
     QStringList textQuestions; // "title|label"
+    QStringList textInitials;
+    QStringList textRefusals; // "text|what is wrong"
     FileDialog lastDialog;
     bool answerYes = true;
     int beeps = 0;

@@ -4,6 +4,10 @@
 // against it), Put into the editor as one undo step, the outputs added,
 // renamed and removed, the Karnaugh map's cells, the files imported and
 // exported through the dialogs' seam, and the window's keys and names.
+// The window keeps the user's work: values follow their rows as the
+// variables change, every change is a step of the window's undo, every
+// click counts, the window is modeless and kept for the program's life,
+// and leaving the program asks about a design changed since its export.
 #include "design/pla.h"
 #include "design/table_file.h"
 #include "design_window/design_grid.h"
@@ -28,9 +32,12 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QToolTip>
+#include <QUndoStack>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -118,6 +125,16 @@ private slots:
     void importOfManyVariablesListsItsRows();
     void importFaultIsNamed();
     void keysNamesAndScreen();
+    void variablesKeepValues_data();
+    void variablesKeepValues();
+    void noteGoesWithTheNextChange();
+    void everyChangeIsOneUndoStep_data();
+    void everyChangeIsOneUndoStep();
+    void everyClickCounts_data();
+    void everyClickCounts();
+    void modelessAndKept();
+    void leavingAsksAboutAChangedDesign_data();
+    void leavingAsksAboutAChangedDesign();
 
 private:
     std::unique_ptr<TDesignBox> Shown();
@@ -318,8 +335,9 @@ void TestDesignWindow::latestChangeWins()
 }
 
 // Ctrl+D opens the window from the Calculate menu, after Check an
-// Argument; the sum put into the editor replaces its formula, and one Undo
-// brings the old one back.
+// Argument, beside the editor (no modal window); the sum put into the
+// editor replaces its formula, the window staying open, and one Undo
+// brings the old formula back.
 void TestDesignWindow::putIntoTheEditorIsOneUndoStep()
 {
     const auto window = ShownWindow();
@@ -332,17 +350,14 @@ void TestDesignWindow::putIntoTheEditorIsOneUndoStep()
     QCOMPARE(calculate.indexOf(design), calculate.indexOf(Command(*window, "CheckArgument1")) + 1);
 
     window->EditorControl()->SetFormula("x|y");
-    const auto open = [&window] { return window->findChild<TDesignBox *>(); };
-    WhenVisible(window.get(), open, [&open] {
-        TDesignBox *box = open();
-        SetColumn(*box, QStringLiteral("01010111"));
-        if (QTest::qWaitFor([box] { return Finished(*box); }, 20000))
-            box->Sum.putBtn->click();
-        else
-            box->close();
-    });
     design->trigger();
-    QVERIFY(!open());
+    TDesignBox *box = window->findChild<TDesignBox *>();
+    QVERIFY(box && box->isVisible() && !box->isModal());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    SetColumn(*box, QStringLiteral("01010111"));
+    QTRY_VERIFY_WITH_TIMEOUT(Finished(*box), 20000);
+    box->Sum.putBtn->click();
+    QVERIFY(box->isVisible());
     QCOMPARE(Formula(*window), std::string("a&b|c"));
     Command(*window, "Undo1")->trigger();
     QCOMPARE(Formula(*window), std::string("x|y"));
@@ -362,9 +377,14 @@ void TestDesignWindow::outputs()
     box->renameBtn->click();
     QCOMPARE(box->Model->headerData(5, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Carry"));
     QCOMPARE(box->OutputChoice->currentText(), QStringLiteral("Carry"));
+    // A refused name keeps the dialog open, saying why; it opens with the
+    // present name.
     box->renameBtn->click();
-    box->renameBtn->click();
-    QCOMPARE(dialogs->messages.size(), 2);
+    QCOMPARE(dialogs->textInitials, (QStringList{QStringLiteral("F2"), QStringLiteral("Carry")}));
+    QCOMPARE(dialogs->textRefusals,
+             (QStringList{QStringLiteral("no spaces|An output's name is 2 to 32 letters, digits or underscores."),
+                          QStringLiteral("F1|An output named F1 exists already.")}));
+    QVERIFY(dialogs->messages.isEmpty());
     QCOMPARE(box->Model->OutputNames(), (std::vector<std::string>{"F1", "Carry"}));
     box->Grid->setCurrentIndex(box->Model->index(0, 4));
     QCOMPARE(box->ChosenOutput(), std::size_t(0));
@@ -373,6 +393,14 @@ void TestDesignWindow::outputs()
     box->removeBtn->click();
     QCOMPARE(box->Model->OutputNames(), std::vector<std::string>{"F1"});
     QVERIFY(!box->removeBtn->isEnabled());
+    QCOMPARE(box->NoteLabel->text(), QStringLiteral("Removed Carry; Undo (Ctrl+Z) brings it back."));
+    // Enter in the variables field presses no button.
+    box->VariablesEdit->setFocus();
+    QTest::keyClick(box->VariablesEdit, Qt::Key_D);
+    QTest::keyClick(box->VariablesEdit, Qt::Key_Return);
+    QCOMPARE(box->Model->OutputNames(), std::vector<std::string>{"F1"});
+    QCOMPARE(box->Model->Variables(), std::string("abcd"));
+    QVERIFY(box->isVisible());
 }
 
 // A click on a map cell, and Space or a key on the current cell, change
@@ -552,6 +580,253 @@ void TestDesignWindow::keysNamesAndScreen()
     box->Grid->setFocus();
     QTest::keyClick(box->Grid, Qt::Key_Escape);
     QVERIFY(!box->isVisible());
+}
+
+void TestDesignWindow::variablesKeepValues_data()
+{
+    QTest::addColumn<QString>("values"); // over abc
+    QTest::addColumn<int>("from");       // the selection before typing: its start, or -1 for none
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("typed");  // typed ('\b' Backspace), or pasted when it starts with "paste "
+    QTest::addColumn<bool>("agree");     // the answer to the question
+    QTest::addColumn<QString>("variables");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<int>("questions");
+    QTest::newRow("added at the end: each old row's value in both its rows")
+        << "01X10000" << -1 << 0 << "d" << true << "abcd" << "0011XX1100000000" << 0;
+    QTest::newRow("added and taken out again: the values come back") << "01X10000" << -1 << 0 << "d\b" << true << "abc"
+                                                                      << "01X10000" << 0;
+    QTest::newRow("removed where the merged rows agree") << "00XX1100" << -1 << 0 << "\b" << true << "ab" << "0X10" << 0;
+    QTest::newRow("removed where they differ: asked, kept") << "01X10000" << -1 << 0 << "\b" << false << "abc" << "01X10000" << 1;
+    QTest::newRow("removed where they differ: asked, cleared") << "01X10000" << -1 << 0 << "\b" << true << "ab" << "0000" << 1;
+    QTest::newRow("renamed in place: the values stay") << "01X10000" << 2 << 1 << "d" << true << "abd" << "01X10000" << 0;
+    // c is the most significant bit now: minterm 1 (c) is 4, 2 (b) is 1, 3 (b c) is 5.
+    QTest::newRow("reordered: the values follow their rows") << "01X10000" << 0 << 3 << "paste cab" << true << "cab"
+                                                             << "0X001100" << 0;
+}
+
+// The values follow their rows wherever that is well defined; otherwise
+// the window asks before it clears them.
+void TestDesignWindow::variablesKeepValues()
+{
+    QFETCH(QString, values);
+    QFETCH(int, from);
+    QFETCH(int, length);
+    QFETCH(QString, typed);
+    QFETCH(bool, agree);
+    QFETCH(QString, variables);
+    QFETCH(QString, column);
+    QFETCH(int, questions);
+    const auto box = Shown();
+    SetColumn(*box, values);
+    dialogs->answerYes = agree;
+    QLineEdit *field = box->VariablesEdit;
+    field->setFocus();
+    field->end(false);
+    if (from >= 0)
+        field->setSelection(from, length);
+    if (typed.startsWith(QLatin1String("paste "))) {
+        QGuiApplication::clipboard()->setText(typed.mid(6));
+        QTest::keySequence(field, QKeySequence::Paste);
+    } else {
+        for (QChar c : typed)
+            c == QLatin1Char('\b') ? QTest::keyClick(field, Qt::Key_Backspace) : QTest::keyClicks(field, QString(c));
+    }
+    QCOMPARE(dialogs->messages.size(), questions);
+    QCOMPARE(field->text(), variables);
+    QCOMPARE(QString::fromStdString(box->Model->Variables()), variables);
+    QCOMPARE(Column(*box), column);
+}
+
+// A status message goes with the next change, whatever makes it.
+void TestDesignWindow::noteGoesWithTheNextChange()
+{
+    const auto box = Shown();
+    for (const auto &change : std::vector<std::function<void()>>{
+             [&] { QTest::keyClicks(box->VariablesEdit, QStringLiteral("d")); },
+             [&] { ClickCell(*box->Grid, 1, box->Model->OutputColumn(0)); },
+             [&] { box->addBtn->click(); },
+             [&] { box->Undo->undo(); }}) {
+        QGuiApplication::clipboard()->setText(QStringLiteral("1\n1\n1\n1\n1\n1\n1\n1"));
+        box->Grid->setCurrentIndex(box->Model->index(0, box->Model->OutputColumn(0)));
+        box->Grid->PasteText(QGuiApplication::clipboard()->text());
+        QCOMPARE(box->NoteLabel->text(), QStringLiteral("Pasted 8 values."));
+        box->VariablesEdit->setFocus();
+        box->VariablesEdit->end(false);
+        change();
+        QCOMPARE(box->NoteLabel->text(), QString());
+    }
+}
+
+void TestDesignWindow::everyChangeIsOneUndoStep_data()
+{
+    QTest::addColumn<QString>("change");
+    for (const char *change : {"cell", "paste", "map", "variable added", "variable removed, values cleared", "output added",
+                               "output renamed", "output removed", "import"})
+        QTest::newRow(change) << QString::fromLatin1(change);
+}
+
+// Each change is one step: Ctrl+Z brings the design before it back (the
+// variables field too), Ctrl+Shift+Z and Ctrl+Y the design after it, and
+// so do the Undo and Redo buttons.
+void TestDesignWindow::everyChangeIsOneUndoStep()
+{
+    QFETCH(QString, change);
+    const auto box = Shown();
+    box->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(box.get()));
+    SetColumn(*box, QStringLiteral("01X00001"));
+    box->addBtn->click();
+    box->Model->SetCell(1, 3, Cell::One);
+    box->Undo->clear();
+    const DesignTable before = box->Model->Table();
+    if (change == QLatin1String("cell")) {
+        ClickCell(*box->Grid, 2, 4);
+    } else if (change == QLatin1String("paste")) {
+        QGuiApplication::clipboard()->setText(QStringLiteral("1\nX\n1"));
+        box->Grid->setFocus();
+        box->Grid->setCurrentIndex(box->Model->index(0, 4));
+        QTest::keySequence(box->Grid, QKeySequence::Paste);
+    } else if (change == QLatin1String("map")) {
+        QTest::mouseClick(box->Map, Qt::LeftButton, {}, box->Map->CellRect(KarnaughMinterm(6, 3)).center().toPoint());
+    } else if (change.startsWith(QLatin1String("variable"))) {
+        box->VariablesEdit->setFocus();
+        box->VariablesEdit->end(false);
+        QTest::keyClick(box->VariablesEdit, change.endsWith(QLatin1String("added")) ? Qt::Key_D : Qt::Key_Backspace);
+    } else if (change == QLatin1String("output added")) {
+        box->addBtn->click();
+    } else if (change == QLatin1String("output renamed")) {
+        dialogs->textAnswers << QStringLiteral("Carry");
+        box->renameBtn->click();
+    } else if (change == QLatin1String("output removed")) {
+        box->removeBtn->click();
+    } else if (change == QLatin1String("import")) {
+        dialogs->fileAnswers << Write(folder, QStringLiteral("t.csv"), "x,y,Out\n1,1,1\n");
+        box->importBtn->click();
+    }
+    const DesignTable after = box->Model->Table();
+    QVERIFY(!(after == before));
+    QCOMPARE(box->Undo->count(), 1);
+    QVERIFY(box->undoBtn->isEnabled() && !box->redoBtn->isEnabled());
+    const auto key = [&box](QKeySequence keys) { QTest::keySequence(QApplication::focusWidget() ? QApplication::focusWidget() : box.get(), keys); };
+    const auto shows = [&box](const DesignTable &table) {
+        return box->Model->Table() == table && box->VariablesEdit->text().toStdString() == table.Variables();
+    };
+    key(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QVERIFY(shows(before));
+    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    QVERIFY(shows(after));
+    key(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    key(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    QVERIFY(shows(after));
+    box->undoBtn->click();
+    QVERIFY(shows(before));
+    box->redoBtn->click();
+    QVERIFY(shows(after));
+}
+
+void TestDesignWindow::everyClickCounts_data()
+{
+    QTest::addColumn<bool>("map");
+    QTest::addColumn<QString>("events"); // P press, R release, D double-click event, as they come
+    QTest::addColumn<QString>("value");
+    for (bool map : {false, true}) {
+        const char *where = map ? "map: " : "grid: ";
+        QTest::addRow("%sdouble click as the platform sends it", where) << map << "PRPDR" << "X";
+        QTest::addRow("%sdouble click, the event alone", where) << map << "PRDR" << "X";
+        QTest::addRow("%sthree quick clicks", where) << map << "PRPDRPR" << "0";
+    }
+}
+
+// However fast the clicks, each turns the cell once more: 0 -> 1 -> X -> 0.
+void TestDesignWindow::everyClickCounts()
+{
+    QFETCH(bool, map);
+    QFETCH(QString, events);
+    QFETCH(QString, value);
+    const auto box = Shown();
+    const QModelIndex index = box->Model->index(5, 4);
+    box->Grid->scrollTo(index);
+    QWidget *target = map ? static_cast<QWidget *>(box->Map) : box->Grid->viewport();
+    const QPoint at = map ? box->Map->CellRect(KarnaughMinterm(5, 3)).center().toPoint() : box->Grid->visualRect(index).center();
+    for (QChar event : events) {
+        if (event == QLatin1Char('P'))
+            QTest::mousePress(target, Qt::LeftButton, {}, at, 150);
+        else if (event == QLatin1Char('R'))
+            QTest::mouseRelease(target, Qt::LeftButton, {}, at);
+        else
+            QTest::mouseDClick(target, Qt::LeftButton, {}, at);
+    }
+    QCOMPARE(Column(*box), QStringLiteral("00000") + value + QStringLiteral("00"));
+}
+
+// Closing the window (Close, Escape) hides it; Ctrl+D shows the same design
+// again; one window for the program's life.
+void TestDesignWindow::modelessAndKept()
+{
+    const auto window = ShownWindow();
+    QAction *design = Command(*window, "DesignFromTable1");
+    design->trigger();
+    TDesignBox *box = window->findChild<TDesignBox *>();
+    QVERIFY(box);
+    SetColumn(*box, QStringLiteral("01100000"));
+    box->addBtn->click();
+    box->closeBtn->click();
+    QVERIFY(!box->isVisible());
+    design->trigger();
+    QVERIFY(box->isVisible());
+    QCOMPARE(Column(*box), QStringLiteral("01100000"));
+    QCOMPARE(box->Model->OutputCount(), std::size_t(2));
+    QTest::keyClick(box->Grid, Qt::Key_Escape);
+    QVERIFY(!box->isVisible());
+    design->trigger();
+    QCOMPARE(window->findChildren<TDesignBox *>().size(), 1);
+    QCOMPARE(Column(*box), QStringLiteral("01100000"));
+    QVERIFY(box->Undo->canUndo());
+}
+
+void TestDesignWindow::leavingAsksAboutAChangedDesign_data()
+{
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<bool>("exported");
+    QTest::addColumn<int>("answer"); // Dialogs::SaveAnswer
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("closed");
+    const int save = int(Dialogs::SaveAnswer::Save), discard = int(Dialogs::SaveAnswer::Discard),
+              cancel = int(Dialogs::SaveAnswer::Cancel);
+    QTest::newRow("unchanged: not asked") << false << false << cancel << false << true;
+    QTest::newRow("changed, Cancel: stays") << true << false << cancel << true << false;
+    QTest::newRow("changed, Discard: leaves") << true << false << discard << true << true;
+    QTest::newRow("changed, Save: exported, leaves") << true << false << save << true << true;
+    QTest::newRow("changed and exported: not asked") << true << true << cancel << false << true;
+}
+
+// As the main window asks about its formula: Save exports the table.
+void TestDesignWindow::leavingAsksAboutAChangedDesign()
+{
+    QFETCH(bool, changed);
+    QFETCH(bool, exported);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, closed);
+    const auto window = ShownWindow();
+    Command(*window, "DesignFromTable1")->trigger();
+    TDesignBox *box = window->findChild<TDesignBox *>();
+    if (changed)
+        SetColumn(*box, QStringLiteral("1"));
+    const QString path = folder.filePath(QStringLiteral("leave.csv"));
+    QFile::remove(path);
+    if (exported) {
+        dialogs->fileAnswers << path;
+        box->exportTableBtn->click();
+        QFile::remove(path);
+    }
+    box->close();
+    dialogs->saveAnswer = Dialogs::SaveAnswer(answer);
+    dialogs->fileAnswers << path;
+    QCOMPARE(window->close(), closed);
+    QCOMPARE(dialogs->saveQuestions, asked ? QStringList{QStringLiteral("Save changes to the design?")} : QStringList());
+    QCOMPARE(QFile::exists(path), answer == int(Dialogs::SaveAnswer::Save) && asked);
 }
 
 QTEST_MAIN(TestDesignWindow)
