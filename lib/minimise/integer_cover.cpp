@@ -234,7 +234,10 @@ IntegerSolution IntegerCover(const CoverMatrix &matrix, const std::vector<int> &
     budget.Phase("cover: integer program, fewest columns");
     const std::vector<int> from = best.columns.empty() ? start : best.columns;
     const IntegerSolution fewest = Solve(matrix, from, budget, Run::Full, {Goal::Count, 0, CountShare});
-    if (!fewest.proven) return best;
+    if (!fewest.proven) {
+        keep(fewest); // perhaps fewer columns, if more literals
+        return best;
+    }
     const int count = static_cast<int>(fewest.columns.size());
     budget.Phase("cover: integer program, fewest literals");
     keep(Solve(matrix, static_cast<int>(from.size()) == count ? from : fewest.columns, budget, Run::Full, {Goal::Literals, count}));
