@@ -368,8 +368,8 @@ TEST(Minimise, RandomTenVariableFunctionIsProvenMinimal)
 
 // How far the exact method reaches within the default budget: random
 // functions of 9 to 11 variables, seeds 1 to 16, with the steps and the time
-// each took (a measurement, run by hand; REACH_N and REACH_WORK, when set,
-// choose one size and the budget).
+// each took (a measurement, run by hand; REACH_N, REACH_SEEDS and REACH_WORK,
+// when set, choose one size, the seeds and the budget).
 TEST(Minimise, DISABLED_ReachOnRandomTables)
 {
     using namespace Minimise::Detail;
@@ -377,10 +377,11 @@ TEST(Minimise, DISABLED_ReachOnRandomTables)
     if (const char *only = std::getenv("REACH_N")) sizes = {std::atoi(only)};
     Minimise::Options options;
     if (const char *work = std::getenv("REACH_WORK")) options.work = std::strtoull(work, nullptr, 10);
+    const std::uint64_t Seeds = std::getenv("REACH_SEEDS") ? std::strtoull(std::getenv("REACH_SEEDS"), nullptr, 10) : 16;
     if (std::getenv("REACH_VERBOSE")) options.progress = [](const std::string &text) { std::cout << "  " << text << "\n"; };
     std::cout << "n seed proven products literals steps seconds\n";
     for (int n : sizes)
-        for (std::uint64_t seed = 1; seed <= 16; ++seed) {
+        for (std::uint64_t seed = 1; seed <= Seeds; ++seed) {
             const Function f = RandomFunction(n, seed);
             Budget exact(options, options.work), heuristic(options, HeuristicWork);
             const auto start = std::chrono::steady_clock::now();
