@@ -389,7 +389,12 @@ class Formula:
     def from_sympy(cls, expr) -> "Formula":
         """The formula of a sympy expression whose symbols are one variable character each."""
         from ._sympy import from_sympy
-        return cls(from_sympy(expr))
+        text = from_sympy(expr)
+        if text in ("!!", "!"):  # a constant without variables: "!!" is true, "!" false, as the minimiser writes them
+            with warnings.catch_warnings():
+                warnings.simplefilter("ignore", FormulaWarning)
+                return cls(text)
+        return cls(text)
 
 
 def table(*formulas: FormulaLike, max_rows: int = DEFAULT_MAX_ROWS, progress: Progress = None):
