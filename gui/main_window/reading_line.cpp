@@ -129,19 +129,44 @@ void TReadingLine::ReadEditor()
     ShowReading(Editor->GetFormula());
 }
 
+namespace {
+
+// What the evaluator reads otherwise than the user may mean: the first operand
+// that is no variable (and how many more), then the ignored rest; the
+// tooltip names every such operand.
+std::pair<QString, QString> ReadingWarning(std::string_view formula, const Reading &reading)
+{
+    if (!reading.ok) {
+        const QString error = Dialogs::DisplayText(Latin1(reading.error)); // the end of the formula in words
+        return {error, error};
+    }
+    QStringList parts, all;
+    if (formula.empty()) return {}; // nothing typed yet: nothing to warn of
+    const std::vector<std::string> stray = StrayOperandNotes(formula);
+    for (const std::string &note : stray) all << Latin1(note);
+    if (!stray.empty()) {
+        QString first = all.front();
+        first[0] = first[0].toUpper();
+        parts << (stray.size() == 1 ? first : first + QStringLiteral(" (and %1 more)").arg(stray.size() - 1));
+    }
+    if (reading.ignoredFrom != 0) {
+        parts << QStringLiteral("Ignored from position %1").arg(reading.ignoredFrom);
+        all << parts.back();
+    }
+    return {parts.join(QStringLiteral(". ")), all.join(QLatin1Char('\n'))};
+}
+
+} // namespace
+
 void TReadingLine::ShowReading(std::string_view formula)
 {
     Stale->stop();
     const Reading reading = ReadingOf(formula);
-    QString warning;
-    if (!reading.ok)
-        warning = Dialogs::DisplayText(Latin1(reading.error)); // the end of the formula in words
-    else if (reading.ignoredFrom != 0)
-        warning = QStringLiteral("Ignored from position %1").arg(reading.ignoredFrom);
+    const auto [warning, tip] = ReadingWarning(formula, reading);
     reading_ = reading.ok && !formula.empty() ? QStringLiteral("Reading: ") + Latin1(reading.text) : QString();
     ReadingLabel->setToolTip(reading_);
     WarningLabel->setText(warning);
-    WarningLabel->setToolTip(warning);
+    WarningLabel->setToolTip(tip);
     WarningLabel->setVisible(!warning.isEmpty());
     ShowElided();
 }

@@ -1,7 +1,8 @@
 // The reading line under the formula editor: how the evaluator reads the
-// formula, fully bracketed, and in red on its right where it ignores a rest
-// of the text ("Ignored from position P") or cannot read it at all (its
-// message), in a red that stands out from the line's background by at least
+// formula, fully bracketed, and in red on its right where it reads an operand
+// that is no variable as true ("Position 3: '&' is not a variable; read as
+// true", and how many more, each in the tooltip), ignores a rest of the text
+// ("Ignored from position P") or cannot read it at all (its message), in a red that stands out from the line's background by at least
 // 4.5:1 under any palette. It follows the editor: a change marks the reading stale, and it
 // is read once when the events in hand are done, so a load or a paste of
 // many symbols reads it once. A long reading is cut to the line's width,

@@ -61,7 +61,12 @@ void TestReadingLine::readingOfTheFormula_data()
     QTest::newRow("not binds its operand") << "!(a+b)&!c" << "Reading: !(a+b)&!c" << "";
     QTest::newRow("rest after a closing bracket") << "a&b)c" << "Reading: a&b" << "Ignored from position 4";
     QTest::newRow("rest after a space") << "a b" << "Reading: a" << "Ignored from position 3";
-    QTest::newRow("operand missing at the end") << "a&" << "Reading: a&?" << "";
+    QTest::newRow("operand missing at the end") << "a&" << "Reading: a&?"
+                                                << "Position 3: no operand before the end of the formula; read as true";
+    QTest::newRow("operator as an operand") << "a&&b|c" << "Reading: a&&"
+                                            << "Position 3: '&' is not a variable; read as true. Ignored from position 4";
+    QTest::newRow("several operands that are no variable") << "a&)|!&" << "Reading: (a&))|!&"
+                                                           << "Position 3: ')' is not a variable; read as true (and 1 more)";
     QTest::newRow("unclosed bracket") << "((a&b" << "" << QStringLiteral(") expected but end of formula found at position 6");
     QTest::newRow("empty") << "" << "" << "";
 }
