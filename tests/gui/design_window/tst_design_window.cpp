@@ -714,6 +714,7 @@ void TestDesignWindow::everyChangeIsOneUndoStep()
     };
     key(QKeySequence(Qt::CTRL | Qt::Key_Z));
     QVERIFY(shows(before));
+    QCOMPARE(box->Undo->index(), 0); // the window's undo, not the variables field's
     key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     QVERIFY(shows(after));
     key(QKeySequence(Qt::CTRL | Qt::Key_Z));
