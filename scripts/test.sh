@@ -20,7 +20,7 @@ cd "$ROOT"
 # objects (and a second run reuses everything).
 if command -v ccache >/dev/null; then
   export CMAKE_CXX_COMPILER_LAUNCHER=ccache
-  export CCACHE_DIR="$ROOT/build-ccache" CCACHE_BASEDIR="$ROOT"
+  export CCACHE_DIR="${CCACHE_DIR:-$ROOT/build-ccache}" CCACHE_BASEDIR="$ROOT"
 fi
 
 suite() { # preset, build targets ("all" for every one), ctest arguments...
