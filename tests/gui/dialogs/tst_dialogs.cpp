@@ -4,7 +4,8 @@
 // default), Discard and Cancel (Escape); the file dialogs show the
 // program's filter, "All Files (*.*)" lists every file, a typed name is
 // taken as the original's dialogs took it, and the save dialog opens on
-// the file it is given.
+// the file it is given; a text asked for opens with the text given and
+// stays open on a text refused, saying why.
 #include "dialogs/dialogs.h"
 
 #include <QAbstractButton>
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
@@ -91,6 +93,7 @@ private slots:
     void messageShowsLines();
     void askYesNo_data();
     void askYesNo();
+    void askCheckedText();
     void askSave_data();
     void askSave();
     void saveDialogOpensOnTheGivenFile();
@@ -147,6 +150,38 @@ void TestDialogs::askYesNo()
     WhenBoxOpens([key](QMessageBox *box) { QTest::keyClick(box, Qt::Key(key)); });
     QCOMPARE(Dialogs::Current().AskYesNo(nullptr, QStringLiteral("Warning"), QStringLiteral("Go on?")),
              answer);
+}
+
+void TestDialogs::askCheckedText()
+{
+    QString initial, fault;
+    bool openAfterRefusal = false;
+    QTimer::singleShot(0, qApp, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        auto *field = dialog ? dialog->findChild<QLineEdit *>() : nullptr;
+        if (!field) {
+            qWarning("no text dialog open");
+            return;
+        }
+        initial = field->text();
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("F1"));
+        QTest::keyClick(field, Qt::Key_Return);
+        openAfterRefusal = dialog->isVisible();
+        fault = dialog->findChild<QLabel *>(QStringLiteral("fault"))->text();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, QStringLiteral("Sum"));
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+    const auto check = [](const QString &text) {
+        return text == QLatin1String("F1") ? QStringLiteral("An output named F1 exists already.") : QString();
+    };
+    const std::optional<QString> typed = Dialogs::Current().AskCheckedText(
+        nullptr, QStringLiteral("Rename Output"), QStringLiteral("New name of F2:"), QStringLiteral("F2"), check);
+    QCOMPARE(initial, QStringLiteral("F2"));
+    QVERIFY(openAfterRefusal);
+    QCOMPARE(fault, QStringLiteral("An output named F1 exists already."));
+    QCOMPARE(typed, std::optional<QString>(QStringLiteral("Sum")));
 }
 
 void TestDialogs::askSave_data()
