@@ -266,6 +266,25 @@ Result Checked(const Result &result, const TableEngine &table, const Options &op
     return result;
 }
 
+// A lower bound of the operators of any formula of F (which depends on all
+// its variables): each variable occurs, so n-1; and fixing a variable in a
+// shortest formula removes at least the operator above each of its
+// occurrences, so one more than the bound of any cofactor (exact at four
+// variables, 0 for a literal or a constant); past BoundedVariables only n-1.
+constexpr int BoundedVariables = 6;
+
+int LowerBound(const Function &given, Operators operators)
+{
+    const Function f = given.Reduced();
+    if (f.Count() <= 1) return 0;
+    if (f.Count() <= 4) return MinimumOperators(InListOrder(f.bits[0], f.Count()), operators);
+    int bound = f.Count() - 1;
+    if (f.Count() > BoundedVariables) return bound;
+    for (int p = 0; p < f.Count(); ++p)
+        for (const bool value : {false, true}) bound = std::max(bound, LowerBound(f.Cofactor(p, value), operators) + 1);
+    return bound;
+}
+
 Result ShortestOfFunction(const Function &function, const TableEngine &table, const Options &options)
 {
     Work work(options);
@@ -276,7 +295,8 @@ Result ShortestOfFunction(const Function &function, const TableEngine &table, co
     std::optional<Part> best;
     if (reduced.Count() <= DecomposedVariables) best = decomposer.Of(reduced);
     KeepCovers(best, table, options);
-    return Finish(best->text, false);
+    const bool proven = best->operators <= LowerBound(reduced, options.operators);
+    return Finish(best->text, proven);
 }
 
 // The rows of a design's one output (at most TableVariables variables): the

@@ -1,7 +1,8 @@
 // The shortest formula of a function: the fewest binary operators ("!" is
-// free), then the fewest "!", then the shortest text, then the search's own
-// fixed order, so the same function always gives the same text on every
-// machine and at any load. Two sets of operators: all of Zorvane's ("&", "|",
+// free), then the fewest "!", then the shortest text, then the text first in
+// byte order among those the search compares (each subformula is chosen so,
+// at each step, before it is used in a larger one), so the same function
+// always gives the same text on every machine and at any load. Two sets of operators: all of Zorvane's ("&", "|",
 // "+", ">", "=" and "!") or the classic and-or ("&", "|" and "!"). Constants
 // are not in the syntax: a constant function is "v|!v" or "v&!v" with v the
 // first variable (one operator), as the minimiser writes it.
@@ -16,7 +17,10 @@
 // and product of the minimiser written as formulas, the sum factored
 // (common literals pulled out), and a decomposition by a variable
 // (v&f1|!v&f0, v>f1, v=f1, ...) down to parts of four variables answered
-// exactly, up to DecomposedVariables; labelled not proven. It is never longer than the minimal sum or
+// exactly, up to DecomposedVariables; proven only where it meets a lower
+// bound (n-1 operators for n variables that matter; up to six variables
+// also one more than a cofactor's bound, exact at four), else labelled not
+// proven. It is never longer than the minimal sum or
 // product. The work is counted in steps (options.work), never in time.
 // Every result is checked equivalent to its function through the solver
 // layer (or, with don't-cares, to the rows that matter) before it is

@@ -20,7 +20,10 @@ TEST(ShortestCli, PrintsTheFormulaItsLabelAndItsSize)
         {{"shortest", "(a>b)&(b>a)"}, 0, "a=b\nshortest\n1 operator\n"},
         {{"shortest", "(a>b)&(b>a)", "--ops", "and-or"}, 0, "!(a|b)|a&b\nshortest\n3 operators, 1 negation\n"},
         {{"shortest", "a|!a"}, 0, "a|!a\nshortest\n1 operator, 1 negation\n"},
-        {{"shortest", "a+b+c+d+e"}, 0, "a=b+c+d=e\nshort, not proven shortest\n4 operators\n"},
+        {{"shortest", "a+b+c+d+e"}, 0, "a=b+c+d=e\nshortest\n4 operators\n"}, // each variable occurs once
+        {{"shortest", "a+b+c+d+e", "--ops", "and-or"}, 0,
+         "a&(!(b&c|d&e)&(b|c)&(d|e)|(!(b|c)|b&c)&(!(d|e)|d&e))|!a&((!((b|c)&(d|e))|b&c|d&e)&(!(b&c)&(b|c)|!(d&e)&(d|e)))\n"
+         "short, not proven shortest\n33 operators, 7 negations\n"},
         // rows 1 and 2 true, 3 either way: !a&(b|c)
         {{"shortest", "--vars", "abc", "--ones", "1,2", "--dont-care", "3"}, 0, "!(b+c>a)\nshortest\n2 operators, 1 negation\n"},
         {{"shortest", "--table", Designs + "/half_adder.tsv", "--output", "sum"}, 0, "a+b\nshortest\n1 operator\n"},

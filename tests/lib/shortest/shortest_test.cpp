@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <random>
 #include <thread>
 #include <utility>
@@ -186,8 +187,8 @@ TEST(Shortest, KnownFunctions)
     const Known cases[] = {
         {"a+b", "ab", Operators::All, 1, true},
         {"a+b+c+d", "abcd", Operators::All, 3, true},
-        {"a+b+c+d+e", "abcde", Operators::All, 4, false},
-        {"a+b+c+d+e+f+g+h", "abcdefgh", Operators::All, 7, false},
+        {"a+b+c+d+e", "abcde", Operators::All, 4, true}, // proven: each variable occurs
+        {"a+b+c+d+e+f+g+h", "abcdefgh", Operators::All, 7, true},
         {"a+b+c+d", "abcd", Operators::AndOr, 15, true},
         {"(a>b)&(b>a)", "ab", Operators::All, 1, true},
         {"(a>b)&(b>a)", "ab", Operators::AndOr, 3, true},
@@ -205,6 +206,95 @@ TEST(Shortest, KnownFunctions)
     }
     EXPECT_EQ(Shortest::Shortest(TableEngine("(a>b)&(b>a)", "ab")).text, "a=b");
     EXPECT_EQ(Shortest::Shortest(TableEngine("c&!c", "cab")).text, "c&!c");
+}
+
+// A random function of N variables as the sum of its true rows.
+std::string RandomFunction(int n, std::mt19937_64 &random)
+{
+    std::string text;
+    for (std::uint64_t row = 0; row < (std::uint64_t{1} << n); ++row) {
+        if (random() & 1) continue;
+        if (!text.empty()) text += '|';
+        for (int i = 0; i < n; ++i) text += std::string(i ? "&" : "") + ((row >> (n - 1 - i)) & 1 ? "!" : "") + char('a' + i);
+    }
+    return text.empty() ? "a&!a" : text;
+}
+
+TEST(Shortest, PastFourVariablesNeverLongerThanTheMinimalSumOrProductAndTheSameOnEveryRun)
+{
+    const std::uint64_t seed = std::random_device()();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937_64 random(seed);
+    for (const auto &[n, count] : {std::pair{5, 6}, {6, 4}, {8, 2}}) {
+        const std::string variables = std::string("abcdefgh").substr(0, static_cast<std::size_t>(n));
+        for (int i = 0; i < count; ++i) {
+            const TableEngine table(RandomFunction(n, random), variables);
+            const auto operators = [&](Minimise::Form form) {
+                return Shortest::OperatorCount(Minimise::Text(Minimise::Minimal(table, form), variables));
+            };
+            for (const Operators set : BothSets) {
+                const Shortest::Result r = Shortest::Shortest(table, With(set));
+                EXPECT_LE(r.operators, std::min(operators(Minimise::Form::SumOfProducts), operators(Minimise::Form::ProductOfSums)));
+                EXPECT_EQ(Walk(TableEngine(r.text, variables)), Walk(table)) << r.text;
+                // Another thread, at the same time, gives the same text.
+                std::string again;
+                std::thread other([&] { again = Shortest::Shortest(table, With(set)).text; });
+                const std::string here = Shortest::Shortest(table, With(set)).text;
+                other.join();
+                EXPECT_EQ(here, r.text);
+                EXPECT_EQ(again, r.text);
+            }
+        }
+    }
+}
+
+TEST(Shortest, FromRowsTheShortestMeetingTheOnesAndZeros)
+{
+    using Minimise::Rest;
+    const auto rows = [](std::initializer_list<std::uint64_t> minterms, int n) {
+        std::vector<Minimise::Term> cubes;
+        for (std::uint64_t m : minterms) cubes.push_back(Minimise::MintermTerm(m, n));
+        return cubes;
+    };
+    struct RowsCase {
+        const char *variables;
+        std::vector<Minimise::Term> ones, dontCares;
+        int operators;
+        bool proven;
+    };
+    const RowsCase cases[] = {
+        {"abc", rows({1, 2}, 3), rows({3}, 3), 2, true},            // !a&(b|c)
+        {"ab", rows({1, 2}, 2), rows({0, 3}, 2), 1, true},          // a+b (or a|b, or a constant)
+        {"abcd", rows({3, 5, 6, 9, 10, 12}, 4), rows({0, 15}, 4), 3, true}, // two of four, or none, or all: a+b+c+d
+        {"abcde", rows({1, 2, 4, 8, 16}, 5), rows({0}, 5), 0, false}, // one true, or none
+    };
+    for (const RowsCase &c : cases) {
+        const int n = static_cast<int>(std::string(c.variables).size());
+        const Minimise::Design design{c.variables, {{"Value", c.ones, {}, c.dontCares, Rest::Zero}}};
+        const Shortest::Result r = Shortest::ShortestOfDesign(design);
+        SCOPED_TRACE(std::string(c.variables) + " gave " + r.text);
+        EXPECT_EQ(r.proven, c.proven);
+        if (c.proven) EXPECT_EQ(r.operators, c.operators);
+        const std::vector<bool> values = Walk(TableEngine(r.text, c.variables));
+        const auto inAny = [&](const std::vector<Minimise::Term> &cubes, std::uint64_t m) {
+            for (const Minimise::Term &t : cubes)
+                if (Minimise::MintermOf(t, n) == m) return true;
+            return false;
+        };
+        for (std::uint64_t m = 0; m < values.size(); ++m) {
+            const bool value = values[~m & (values.size() - 1)]; // table row k is minterm ~k
+            if (!inAny(c.dontCares, m)) EXPECT_EQ(value, inAny(c.ones, m)) << "minterm " << m;
+        }
+    }
+}
+
+TEST(Shortest, AStopRequestCancels)
+{
+    std::atomic<bool> stop{true};
+    Shortest::Options options;
+    options.stop = &stop;
+    std::mt19937_64 random(7);
+    EXPECT_THROW(Shortest::Shortest(TableEngine(RandomFunction(8, random), "abcdefgh"), options), Minimise::Cancelled);
 }
 
 } // namespace
