@@ -1,5 +1,6 @@
 #include "argument_answer.h"
 
+#include "dialogs/grouped.h"
 #include "table/table_engine.h"
 
 ArgumentAnswer CheckArgument(const ArgumentQuestion &question, const Solve::Limits &limits)
@@ -27,13 +28,13 @@ std::string VerdictText(Solve::Entailment::Answer answer)
     }
 }
 
-std::string CountText(const ArgumentAnswer &answer)
+QString CountText(const ArgumentAnswer &answer)
 {
     const std::size_t shown = answer.rows.size();
     if (shown == 0) return {};
     if (!answer.count)
-        return "The first " + std::to_string(shown) + " counterexamples; how many there are is not known";
+        return QStringLiteral("The first %1 counterexamples; how many there are is not known").arg(Grouped(shown));
     if (*answer.count > shown)
-        return "The first " + std::to_string(shown) + " of " + std::to_string(*answer.count) + " counterexamples";
-    return std::to_string(shown) + (shown == 1 ? " counterexample" : " counterexamples");
+        return QStringLiteral("The first %1 of %2 counterexamples").arg(Grouped(shown), Grouped(*answer.count));
+    return Grouped(shown) + QLatin1String(shown == 1 ? " counterexample" : " counterexamples");
 }

@@ -7,6 +7,8 @@
 #include "formula/valuation.h"
 #include "solve/argument.h"
 
+#include <QString>
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -33,6 +35,7 @@ ArgumentAnswer CheckArgument(const ArgumentQuestion &question, const Solve::Limi
 
 // "valid", "valid: the premises are inconsistent" or "invalid".
 std::string VerdictText(Solve::Entailment::Answer answer);
-// "1 counterexample", "5 counterexamples", "The first 100 of 1234
-// counterexamples", or that their number is not known; empty for none.
-std::string CountText(const ArgumentAnswer &answer);
+// "1 counterexample", "5 counterexamples", "The first 100 of 1,234
+// counterexamples" (grouped as the locale groups numbers), or that their
+// number is not known; empty for none.
+QString CountText(const ArgumentAnswer &answer);

@@ -330,7 +330,7 @@ void TArgumentBox::showArgument(const ArgumentQuestion &question, const Argument
     stopCheck();
     const QString verdict = Latin1(VerdictText(answer.entailment.answer));
     showAnswer(verdict);
-    CountLabel->setText(Latin1(CountText(answer)));
+    CountLabel->setText(CountText(answer));
     table_ = std::make_unique<ArgumentTable>(
         ArgumentTable{question.premises, question.conclusion, verdict, answer.entailment.counterexample});
     showTableBtn->setEnabled(true);

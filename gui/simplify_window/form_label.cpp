@@ -1,10 +1,12 @@
 #include "form_label.h"
 
+#include "dialogs/grouped.h"
+
 #include <QFontMetrics>
-#include <QLocale>
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -20,7 +22,7 @@ QString Latin1(const std::string &text)
 
 QString Plural(qsizetype count, const char *one, const char *many)
 {
-    return QStringLiteral("%1 %2").arg(QLocale().toString(qlonglong(count)), QLatin1String(count == 1 ? one : many));
+    return QStringLiteral("%1 %2").arg(Grouped(std::uint64_t(count)), QLatin1String(count == 1 ? one : many));
 }
 
 } // namespace
@@ -170,7 +172,7 @@ std::vector<TFormLabel::Term> PlainTerms(const std::string &text, bool sumOfProd
     std::size_t shown = 0;
     for (const QString &term : SplitTerms(Latin1(text), sumOfProducts)) {
         if (shown > ShownCharacters) {
-            const QString rest = QStringLiteral(" ... (%1 characters)").arg(text.size());
+            const QString rest = QStringLiteral(" ... (%1 characters)").arg(Grouped(text.size()));
             terms.push_back({rest, rest.toHtmlEscaped()});
             break;
         }
@@ -193,4 +195,26 @@ QString CountText(const Minimise::Cover &cover)
 QString VerdictText(bool proven)
 {
     return proven ? QStringLiteral("minimal") : QStringLiteral("small, not proven minimal");
+}
+
+// The search reports its stage and, within a stage, the share of its work
+// budget spent ("heuristic: last gasp: 40% of the work budget").
+QString SearchProgressText(const QString &form, const std::string &report)
+{
+    const auto startsWith = [&](const char *prefix) { return report.rfind(prefix, 0) == 0; };
+    QString text = form + QStringLiteral(": ");
+    if (startsWith("heuristic") || startsWith("the exact method is past its budget"))
+        text += QStringLiteral("looking for a smaller cover (not proven minimal)...");
+    else if (startsWith("table"))
+        text += QStringLiteral("reading the table...");
+    else
+        text += QStringLiteral("looking for the minimum...");
+    static const std::string Budget = "% of the work budget";
+    if (report.size() > Budget.size() && report.compare(report.size() - Budget.size(), Budget.size(), Budget) == 0) {
+        std::size_t digits = report.size() - Budget.size();
+        while (digits > 0 && report[digits - 1] >= '0' && report[digits - 1] <= '9')
+            --digits;
+        text += QStringLiteral(" %1% done").arg(QString::fromLatin1(report.substr(digits, report.size() - Budget.size() - digits)));
+    }
+    return text;
 }

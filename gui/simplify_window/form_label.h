@@ -60,3 +60,8 @@ std::vector<TFormLabel::Term> PlainTerms(const std::string &text, bool sumOfProd
 QString CountText(const Minimise::Cover &cover);
 // "minimal", or "small, not proven minimal" for a heuristic's cover.
 QString VerdictText(bool proven);
+// What the minimiser's progress REPORT means for the user of the search for
+// FORM: "Sum of products: looking for the minimum...", "...: looking for a
+// smaller cover (not proven minimal)... 40% done", with the share of the
+// stage done when the report tells it.
+QString SearchProgressText(const QString &form, const std::string &report);

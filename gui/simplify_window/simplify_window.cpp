@@ -10,7 +10,6 @@
 #include "table_window/solver_job.h"
 
 #include <QClipboard>
-#include <QComboBox>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -93,15 +92,6 @@ TSimplifyBox::~TSimplifyBox() = default;
 // Each button's access key differs from every other in the window.
 void TSimplifyBox::createForms()
 {
-    ShortestForm = MakeShortestRow(this);
-    connect(ShortestForm.form.copyBtn, &QPushButton::clicked, this, [this] {
-        QGuiApplication::clipboard()->setText(Latin1(shortest_.text));
-    });
-    connect(ShortestForm.form.putBtn, &QPushButton::clicked, this, [this] {
-        chosen_ = shortest_.text;
-        accept();
-    });
-    connect(ShortestForm.Operators, &QComboBox::currentIndexChanged, this, &TSimplifyBox::OperatorsChanged);
     const FormRows rows = MakeFormRows(this);
     Sum = rows.sum;
     Product = rows.product;
@@ -149,6 +139,8 @@ void TSimplifyBox::createButtons()
     pngBtn = WindowButton(QStringLiteral("Save as P&NG..."), QStringLiteral("pngBtn"), this);
     svgBtn = WindowButton(QStringLiteral("Save as S&VG..."), QStringLiteral("svgBtn"), this);
     closeBtn = WindowButton(QStringLiteral("C&lose"), QStringLiteral("closeBtn"), this);
+    closeBtn->setDefault(true); // Enter closes; it never opens a file dialog
+    closeBtn->setFocus();
     pngBtn->setAccessibleName(QStringLiteral("Save the Karnaugh map as PNG"));
     svgBtn->setAccessibleName(QStringLiteral("Save the Karnaugh map as SVG"));
     pngBtn->setEnabled(!Map->isHidden());
@@ -189,7 +181,7 @@ QWidget *TSimplifyBox::formsAndMap()
     auto *content = new QWidget;
     auto *grid = new QGridLayout(content);
     grid->setContentsMargins(0, 0, 0, 0);
-    const int line = PlaceFormRows(*grid, PlaceShortestRow(*grid, 0, ShortestForm), {Sum, Product});
+    const int line = PlaceFormRows(*grid, 0, {Sum, Product});
     grid->addWidget(Map, line, 0, 1, 4);
     grid->addWidget(MapNote, line + 1, 0, 1, 4);
     grid->setColumnStretch(1, 1);
@@ -231,7 +223,7 @@ void TSimplifyBox::startSearch(Form form)
         options.stop = limits.stop;
         // Posted to the window, which drops what comes after its job.
         options.progress = [this, what](const std::string &text) {
-            QMetaObject::invokeMethod(this, [this, text = what + QStringLiteral(": ") + Latin1(text)] { showProgress(text); },
+            QMetaObject::invokeMethod(this, [this, text = SearchProgressText(what, text)] { showProgress(text); },
                                       Qt::QueuedConnection);
         };
         Found found;
@@ -254,51 +246,6 @@ void TSimplifyBox::startSearch(Form form)
     });
 }
 
-// The shortest formula with the operators chosen now, the covers found
-// handed over; a new choice starts it again.
-void TSimplifyBox::startShortest()
-{
-    ClearShortestRow(ShortestForm);
-    cancelBtn->setEnabled(true);
-    ProgressLabel->setText(QStringLiteral("Shortest formula: looking for it..."));
-    auto table = table_;
-    Shortest::Options base;
-    base.operators = ChosenOperators(ShortestForm);
-    auto sum = std::make_shared<const Found>(sum_), product = std::make_shared<const Found>(product_);
-    job_ = std::make_unique<SolverJob>(this, [this, table, base, sum, product](const Solve::Limits &limits) -> SolverJob::Apply {
-        Shortest::Options options = base;
-        options.stop = limits.stop;
-        options.sum = sum->failure.empty() ? &sum->cover : nullptr;
-        options.product = product->failure.empty() ? &product->cover : nullptr;
-        Shortest::Result result;
-        std::string failure;
-        try {
-            result = Shortest::Shortest(*table, options);
-        } catch (const Minimise::Cancelled &) {
-            throw; // no answer
-        } catch (const std::exception &error) {
-            failure = std::string("No shortest formula: ") + error.what();
-        }
-        return [this, result, failure] { showShortest(result, failure); };
-    });
-}
-
-void TSimplifyBox::showShortest(const Shortest::Result &result, const std::string &failure)
-{
-    shortest_ = result;
-    ShowShortestRow(ShortestForm, result, failure);
-    fitToScreen();
-    finish(QString());
-}
-
-// The sum and product stay; the shortest is searched again (or, while they
-// are searched, with the new choice once they are found).
-void TSimplifyBox::OperatorsChanged()
-{
-    if (formsFound_)
-        startShortest();
-}
-
 void TSimplifyBox::showProgress(const QString &text)
 {
     if (job_ && job_->Running())
@@ -311,8 +258,7 @@ void TSimplifyBox::showFound(Form form, const Found &found)
     ShowFormRow(form == Form::SumOfProducts ? Sum : Product, found.cover, found.text, found.failure);
     if (form == Form::ProductOfSums) {
         fitToScreen();
-        formsFound_ = true;
-        return startShortest();
+        return finish(QString());
     }
     Map->SetGroups(found.cover.terms);
     showSumFormula();

@@ -5,11 +5,6 @@
 #include <algorithm>
 #include <iterator>
 
-QString Grouped(std::uint64_t number)
-{
-    return QLocale().toString(static_cast<qulonglong>(number));
-}
-
 QString SizeText(std::uint64_t bytes)
 {
     static const char *const Units[] = {"KB", "MB", "GB", "TB", "PB", "EB"};

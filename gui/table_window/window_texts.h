@@ -4,6 +4,7 @@
 // as the user types it.
 #pragma once
 
+#include "dialogs/grouped.h"
 #include "solve/solve.h"
 #include "table/table_engine.h"
 
@@ -12,8 +13,6 @@
 #include <cstdint>
 #include <optional>
 
-// 4611686018427387904 as "4,611,686,018,427,387,904" under an English locale.
-QString Grouped(std::uint64_t number);
 // "1.2 GB (1,234,567,890 bytes)", "3.4 KB (3,400 bytes)"; below a kilobyte
 // "512 bytes". Units of 1,000.
 QString SizeText(std::uint64_t bytes);

@@ -16,6 +16,7 @@
 #include "window_fixture.h"
 
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QSet>
@@ -132,6 +133,7 @@ private:
 
 void TestArgumentBox::init()
 {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); // counts grouped by commas
     dialogs = std::make_unique<FakeDialogs>();
     window = ShownWindow();
 }
@@ -248,7 +250,7 @@ void TestArgumentBox::manyCounterexamplesShowTheFirstHundred()
     const QStringList shown = RowsShown(*box->RowList);
     QCOMPARE(shown.front(), RowOf(61)); // the row after the all-true one
     QVERIFY2(shown.back().endsWith(QStringLiteral("3=F 4=F 5=T 6=T 7=F 8=T 9=T")), qPrintable(shown.back()));
-    QCOMPARE(box->CountLabel->text(), QStringLiteral("The first 100 of 2305843009213693951 counterexamples"));
+    QCOMPARE(box->CountLabel->text(), QStringLiteral("The first 100 of 2,305,843,009,213,693,951 counterexamples"));
 }
 
 void TestArgumentBox::countText_data()
@@ -260,6 +262,7 @@ void TestArgumentBox::countText_data()
     QTest::newRow("one") << 1 << qint64(1) << "1 counterexample";
     QTest::newRow("all shown") << 100 << qint64(100) << "100 counterexamples";
     QTest::newRow("more than shown") << 100 << qint64(101) << "The first 100 of 101 counterexamples";
+    QTest::newRow("grouped") << 100 << qint64(137438953472) << "The first 100 of 137,438,953,472 counterexamples";
     QTest::newRow("not counted") << 100 << qint64(-1) << "The first 100 counterexamples; how many there are is not known";
 }
 
@@ -271,7 +274,7 @@ void TestArgumentBox::countText()
     ArgumentAnswer answer;
     answer.rows.resize(std::size_t(shown));
     if (count >= 0) answer.count = std::uint64_t(count);
-    QCOMPARE(QString::fromStdString(CountText(answer)), text);
+    QCOMPARE(CountText(answer), text);
 }
 
 void TestArgumentBox::refusals_data()

@@ -175,6 +175,9 @@ private slots:
     void cancelAndCloseStopALongSearch();
     void ignoredRestAtTheTop();
     void keysAndNames();
+    void enterClosesWithoutADialog();
+    void progressSaysWhatTheUserGets_data();
+    void progressSaysWhatTheUserGets();
     void productsReadOnADarkPalette();
     void mapIsATableForScreenReaders_data();
     void mapIsATableForScreenReaders();
@@ -569,6 +572,42 @@ void TestSimplifyWindow::keysAndNames()
     QCOMPARE(box->Sum.copyBtn->accessibleName(), QStringLiteral("Copy the sum of products"));
     QCOMPARE(box->Product.putBtn->accessibleName(), QStringLiteral("Put the product of sums into the editor"));
     QCOMPARE(box->Sum.Formula->accessibleName(), QStringLiteral("Sum of products"));
+}
+
+// Enter on the window as it opens closes it (Close is the default button
+// and has the focus); no save dialog opens.
+void TestSimplifyWindow::enterClosesWithoutADialog()
+{
+    const auto box = Simplified(QStringLiteral("a&b|c"));
+    box->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(box.get()));
+    QCOMPARE(QApplication::focusWidget(), box->closeBtn);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(dialogs->saveDialogs.isEmpty());
+    QVERIFY(!box->isVisible());
+    QCOMPARE(box->result(), int(QDialog::Rejected));
+}
+
+void TestSimplifyWindow::progressSaysWhatTheUserGets_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("shown");
+    const QString smaller = QStringLiteral("Sum of products: looking for a smaller cover (not proven minimal)...");
+    const QString minimum = QStringLiteral("Sum of products: looking for the minimum...");
+    QTest::newRow("last gasp") << "heuristic: last gasp: 100% of the work budget" << smaller + " 100% done";
+    QTest::newRow("heuristic round") << "heuristic: 12 products after round 3" << smaller;
+    QTest::newRow("past the exact budget") << "the exact method is past its budget: heuristic" << smaller;
+    QTest::newRow("primes with a share") << "primes: 7% of the work budget" << minimum + " 7% done";
+    QTest::newRow("cover") << "cover: 12 rows and 30 columns left" << minimum;
+    QTest::newRow("table") << "table: 1024 rows" << "Sum of products: reading the table...";
+}
+
+// The minimiser's reports in the user's words, with the share done.
+void TestSimplifyWindow::progressSaysWhatTheUserGets()
+{
+    QFETCH(QString, report);
+    QFETCH(QString, shown);
+    QCOMPARE(SearchProgressText(QStringLiteral("Sum of products"), report.toStdString()), shown);
 }
 
 namespace {
