@@ -60,13 +60,17 @@ std::string RowsFormula(Table4 t)
     return text.empty() ? "a&!a" : text;
 }
 
-// The binary operators of each set on whole tables of WIDTH bits.
-std::vector<Table4> Apply(Operators set, Table4 f, Table4 g)
+// The binary operators of each set on whole tables: the first Count(SET)
+// of the five.
+std::array<Table4, 5> Apply(Table4 f, Table4 g)
 {
-    std::vector<Table4> made{static_cast<Table4>(f & g), static_cast<Table4>(f | g)};
-    if (set == Operators::All)
-        made.insert(made.end(), {static_cast<Table4>(f ^ g), static_cast<Table4>(~f | g), static_cast<Table4>(~(f ^ g))});
-    return made;
+    return {static_cast<Table4>(f & g), static_cast<Table4>(f | g), static_cast<Table4>(f ^ g),
+            static_cast<Table4>(~f | g), static_cast<Table4>(~(f ^ g))};
+}
+
+std::size_t Count(Operators set)
+{
+    return set == Operators::All ? 5 : 2;
 }
 
 // Every formula of three variables, built from the literals by every
@@ -86,9 +90,11 @@ std::vector<std::pair<int, int>> EnumerateThree(Operators set)
             if (cost[f] == None) continue;
             offer(~f & 0xFF, {cost[f].first, cost[f].second + 1});
             for (int g = 0; g < 256; ++g)
-                if (cost[g] != None)
-                    for (Table4 r : Apply(set, static_cast<Table4>(f), static_cast<Table4>(g)))
-                        offer(r & 0xFF, {cost[f].first + cost[g].first + 1, cost[f].second + cost[g].second});
+                if (cost[g] != None) {
+                    const auto made = Apply(static_cast<Table4>(f), static_cast<Table4>(g));
+                    for (std::size_t r = 0; r < Count(set); ++r)
+                        offer(made[r] & 0xFF, {cost[f].first + cost[g].first + 1, cost[f].second + cost[g].second});
+                }
         }
     }
     return cost;
@@ -128,8 +134,10 @@ std::vector<int> LevelsOfFour(Operators set)
         level.emplace_back(), leftOperands.emplace_back();
         for (int i = 0; i <= k - 1; ++i)
             for (Table4 f : leftOperands[i])
-                for (Table4 g : level[k - 1 - i])
-                    for (Table4 r : Apply(set, f, g)) reach(r, k);
+                for (Table4 g : level[k - 1 - i]) {
+                    const auto made = Apply(f, g);
+                    for (std::size_t r = 0; r < Count(set); ++r) reach(made[r], k);
+                }
     }
     return size;
 }
