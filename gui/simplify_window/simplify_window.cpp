@@ -10,6 +10,7 @@
 #include "table_window/solver_job.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -92,6 +93,15 @@ TSimplifyBox::~TSimplifyBox() = default;
 // Each button's access key differs from every other in the window.
 void TSimplifyBox::createForms()
 {
+    ShortestForm = MakeShortestRow(this);
+    connect(ShortestForm.form.copyBtn, &QPushButton::clicked, this, [this] {
+        QGuiApplication::clipboard()->setText(Latin1(shortest_.text));
+    });
+    connect(ShortestForm.form.putBtn, &QPushButton::clicked, this, [this] {
+        chosen_ = shortest_.text;
+        accept();
+    });
+    connect(ShortestForm.Operators, &QComboBox::currentIndexChanged, this, &TSimplifyBox::OperatorsChanged);
     const FormRows rows = MakeFormRows(this);
     Sum = rows.sum;
     Product = rows.product;
@@ -181,7 +191,7 @@ QWidget *TSimplifyBox::formsAndMap()
     auto *content = new QWidget;
     auto *grid = new QGridLayout(content);
     grid->setContentsMargins(0, 0, 0, 0);
-    const int line = PlaceFormRows(*grid, 0, {Sum, Product});
+    const int line = PlaceFormRows(*grid, PlaceShortestRow(*grid, 0, ShortestForm), {Sum, Product});
     grid->addWidget(Map, line, 0, 1, 4);
     grid->addWidget(MapNote, line + 1, 0, 1, 4);
     grid->setColumnStretch(1, 1);
@@ -246,6 +256,51 @@ void TSimplifyBox::startSearch(Form form)
     });
 }
 
+// The shortest formula with the operators chosen now, the covers found
+// handed over; a new choice starts it again.
+void TSimplifyBox::startShortest()
+{
+    ClearShortestRow(ShortestForm);
+    cancelBtn->setEnabled(true);
+    ProgressLabel->setText(QStringLiteral("Shortest formula: looking for it..."));
+    auto table = table_;
+    Shortest::Options base;
+    base.operators = ChosenOperators(ShortestForm);
+    auto sum = std::make_shared<const Found>(sum_), product = std::make_shared<const Found>(product_);
+    job_ = std::make_unique<SolverJob>(this, [this, table, base, sum, product](const Solve::Limits &limits) -> SolverJob::Apply {
+        Shortest::Options options = base;
+        options.stop = limits.stop;
+        options.sum = sum->failure.empty() ? &sum->cover : nullptr;
+        options.product = product->failure.empty() ? &product->cover : nullptr;
+        Shortest::Result result;
+        std::string failure;
+        try {
+            result = Shortest::Shortest(*table, options);
+        } catch (const Minimise::Cancelled &) {
+            throw; // no answer
+        } catch (const std::exception &error) {
+            failure = std::string("No shortest formula: ") + error.what();
+        }
+        return [this, result, failure] { showShortest(result, failure); };
+    });
+}
+
+void TSimplifyBox::showShortest(const Shortest::Result &result, const std::string &failure)
+{
+    shortest_ = result;
+    ShowShortestRow(ShortestForm, result, failure);
+    fitToScreen();
+    finish(QString());
+}
+
+// The sum and product stay; the shortest is searched again (or, while they
+// are searched, with the new choice once they are found).
+void TSimplifyBox::OperatorsChanged()
+{
+    if (formsFound_)
+        startShortest();
+}
+
 void TSimplifyBox::showProgress(const QString &text)
 {
     if (job_ && job_->Running())
@@ -258,7 +313,8 @@ void TSimplifyBox::showFound(Form form, const Found &found)
     ShowFormRow(form == Form::SumOfProducts ? Sum : Product, found.cover, found.text, found.failure);
     if (form == Form::ProductOfSums) {
         fitToScreen();
-        return finish(QString());
+        formsFound_ = true;
+        return startShortest();
     }
     Map->SetGroups(found.cover.terms);
     showSumFormula();
