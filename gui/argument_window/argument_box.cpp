@@ -2,6 +2,7 @@
 
 #include "argument_answer.h"
 #include "dialogs/formula_field.h"
+#include "dialogs/screen_fit.h"
 #include "formula_line.h"
 #include "premise_list.h"
 #include "table/table_engine.h"
@@ -9,15 +10,14 @@
 #include "table_window/solver_job.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 #include <new>
 #include <utility>
@@ -149,16 +149,19 @@ void TArgumentBox::createButtons()
 }
 
 // The premises (scrolled when many) with their buttons, the conclusion, the
-// answer with its rows, and the buttons along the bottom.
+// answer with its rows, all scrolled on a low screen; and the buttons along
+// the bottom.
 void TArgumentBox::placeControls()
 {
-    auto *scroll = new QScrollArea(this);
+    auto *content = new QWidget;
+    auto *scroll = new QScrollArea(content);
     scroll->setWidget(Premises);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setFocusPolicy(Qt::NoFocus); // its lines take the focus
     scroll->setMinimumHeight(2 * Premises->sizeHint().height()); // room for four lines
-    auto *grid = new QGridLayout(this);
+    auto *grid = new QGridLayout(content);
+    grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(premisesLabel_, 0, 0, Qt::AlignTop);
     grid->addWidget(scroll, 0, 1);
     auto *premiseButtons = new QHBoxLayout;
@@ -181,10 +184,12 @@ void TArgumentBox::placeControls()
     buttons->addWidget(checkBtn);
     buttons->addWidget(cancelBtn);
     buttons->addWidget(closeBtn);
-    grid->addLayout(buttons, 7, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(0, 1);
     grid->setRowStretch(6, 2);
+    auto *column = new QVBoxLayout(this);
+    column->addWidget(ScrollingContent(content, this), 1);
+    column->addLayout(buttons);
     resize(520, sizeHint().height());
     OrderTabs();
 }
@@ -209,8 +214,7 @@ void TArgumentBox::OrderTabs()
 
 int TArgumentBox::ShowModal()
 {
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    PlaceOnScreen(*this);
     if (Premises->Count() > 0) Premises->Line(0)->Edit->setFocus();
     return exec();
 }

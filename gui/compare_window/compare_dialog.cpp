@@ -2,19 +2,18 @@
 
 #include "dialogs/formula_field.h"
 #include "dialogs/formula_refusal.h"
+#include "dialogs/screen_fit.h"
 #include "formula/alphabet.h"
 #include "formula/reading.h"
 #include "table/table_engine.h"
 #include "table_window/solver_job.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
 
@@ -174,8 +173,7 @@ void TCompareBox::placeControls()
 
 int TCompareBox::ShowModal()
 {
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    PlaceOnScreen(*this);
     SecondEdit->setFocus();
     return exec();
 }

@@ -5,18 +5,17 @@
 #include "design_model.h"
 #include "dialogs/dialogs.h"
 #include "simplify_window/form_label.h"
-#include "simplify_window/screen_fit.h"
+#include "dialogs/screen_fit.h"
 #include "table_window/solver_job.h"
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScreen>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QValidator>
 #include <QVBoxLayout>
@@ -151,8 +150,8 @@ void TDesignBox::createBottom()
     connect(closeBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-// The variables and outputs along the top; the grid beside the map; the
-// forms; the notes and the buttons along the bottom.
+// The variables and outputs along the top; the grid beside the map, the
+// forms and the notes, scrolled on a low screen; the buttons along the bottom.
 void TDesignBox::placeControls()
 {
     auto *column = new QVBoxLayout(this);
@@ -173,10 +172,14 @@ void TDesignBox::placeControls()
     top->addWidget(redoBtn, 1, 7);
     top->setColumnStretch(5, 1);
     column->addLayout(top);
-    column->addWidget(gridAndMap(), 1);
-    column->addWidget(forms());
-    column->addWidget(NoteLabel);
-    column->addWidget(ProgressLabel);
+    auto *middle = new QWidget;
+    auto *rows = new QVBoxLayout(middle);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->addWidget(gridAndMap(), 1);
+    rows->addWidget(forms());
+    rows->addWidget(NoteLabel);
+    rows->addWidget(ProgressLabel);
+    column->addWidget(ScrollingContent(middle, this), 1);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(importBtn);
     buttons->addWidget(exportTableBtn);
@@ -223,9 +226,8 @@ void TDesignBox::noDefaultButton()
 
 void TDesignBox::Open()
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!std::exchange(placed_, true) && screen)
-        move(screen->availableGeometry().center() - rect().center());
+    if (!std::exchange(placed_, true))
+        PlaceOnScreen(*this, MinimumSize);
     show();
     raise();
     activateWindow();

@@ -3,6 +3,7 @@
 #include "application.h"
 #include "bevel.h"
 #include "design_window/design_window.h"
+#include "dialogs/screen_fit.h"
 #include "editor/zorvanetext.h"
 #include "formula_history.h"
 #include "operator_faces.h"
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
-#include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QUndoStack>
@@ -368,8 +368,7 @@ void TZorvaneBox::AddAlphabetButtons(char First, char Last, int &NextLeft)
 void TZorvaneBox::placeOnScreen()
 {
     resize(533, 360);
-    if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    PlaceOnScreen(*this);
 }
 
 void TZorvaneBox::runCommand(void (TZorvaneBox::*handler)())
@@ -428,6 +427,9 @@ void TZorvaneBox::About1Click()
                                         "Date: December 2026\r"
                                         "Contact: the project's issue tracker");
     Dialogs::Current().Message(this, Dialogs::Icon::Information, QStringLiteral("Information"), text);
+    // Opened from the menu bar by keyboard, the box would hand the keys back
+    // to the bar, which takes letters as its access keys.
+    Editor->setFocus();
 }
 
 // The close asks about unsaved changes (closeEvent).

@@ -1,10 +1,10 @@
 #include "value_dialog.h"
 
-#include <QGuiApplication>
+#include "dialogs/screen_fit.h"
+
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 
 TSpecificBox *SpecificBox = nullptr;
 
@@ -54,8 +54,7 @@ void TSpecificBox::createButtons()
 
 int TSpecificBox::ShowModal()
 {
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    PlaceOnScreen(*this);
     ValueList->setFocus();
     return exec();
 }

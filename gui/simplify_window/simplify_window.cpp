@@ -5,7 +5,7 @@
 #include "form_label.h"
 #include "karnaugh_map.h"
 #include "readable_colour.h"
-#include "screen_fit.h"
+#include "dialogs/screen_fit.h"
 #include "table/table_engine.h"
 #include "table_window/solver_job.h"
 
@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -209,8 +208,7 @@ void TSimplifyBox::fitToScreen()
 
 int TSimplifyBox::ShowModal()
 {
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    PlaceOnScreen(*this, QSize(520, 0));
     return exec();
 }
 

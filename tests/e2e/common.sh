@@ -1,12 +1,15 @@
 # Start-up shared by the end-to-end scripts, sourced (without arguments) once
 # they have read their own. Exits 77 (skipped) when a tool named in the array
 # E2E_TOOLS is missing; runs the calling script again inside xvfb-run with its
-# arguments; then makes the scratch folder $WORK and a clean-up at exit that
+# arguments, once on each screen size of the array E2E_SCREENS (default
+# 1024x768; the one in use is $E2E_SCREEN), until one run fails; then makes the scratch folder $WORK and a clean-up at exit that
 # ends the processes in $APP and $WM (where set) and removes $WORK.
 # MAIN_WINDOW is the main window's title as a pattern ("f.zvf* — Zorvane
-# Formula"). fail MESSAGE ends the script as failed; visible_window TITLE
+# Formula"). start_window_manager runs openbox (its process in $WM) and
+# waits until it manages the screen. fail MESSAGE ends the script as failed; visible_window TITLE
 # TENTHS gives the first visible window so titled within that time, or
-# nothing; save_as TYPED presses Ctrl+S and types TYPED into the real save
+# nothing; window_gone TITLE TENTHS fails unless no visible window is so
+# titled within that time; save_as TYPED presses Ctrl+S and types TYPED into the real save
 # dialog in place of the name it opens with; answer_save_question TYPED
 # answers "Save changes to ...?" with Save and saves as TYPED; expect_bytes FILE TEXT waits for FILE
 # and fails unless it holds exactly TEXT (a printf format) and the program runs.
@@ -19,7 +22,11 @@ for tool in "${E2E_TOOLS[@]}"; do
 done
 if [ -z "${ZORVANE_E2E_INSIDE:-}" ]; then
     export ZORVANE_E2E_INSIDE=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+    for E2E_SCREEN in "${E2E_SCREENS[@]:-1024x768}"; do
+        export E2E_SCREEN
+        xvfb-run -a -s "-screen 0 ${E2E_SCREEN}x24" "$0" "$@" || exit
+    done
+    exit 0
 fi
 
 WORK=$(mktemp -d)
@@ -32,6 +39,17 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+
+start_window_manager() {
+    openbox >"$WORK/wm.log" 2>&1 &
+    WM=$!
+    # The window manager announces itself on the root window once it runs.
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return
+        sleep 0.1
+    done
+    fail "openbox did not start"
+}
 MAIN_WINDOW='\.zvf\*? .+ Zorvane Formula$'
 
 save_as() {
@@ -71,6 +89,14 @@ expect_bytes() {
     actual=$(od -An -tx1 <"$1")
     [ "$actual" = "$expected" ] || fail "wrote [$actual], expected [$expected]"
     kill -0 "$APP" 2>/dev/null || fail "the program ended"
+}
+
+window_gone() {
+    for _ in $(seq "$2"); do
+        [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null)" ] && return
+        sleep 0.1
+    done
+    fail "a window titled $1 is still open"
 }
 
 visible_window() {

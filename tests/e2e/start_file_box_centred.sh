@@ -28,12 +28,7 @@ near() {
 cd "$WORK" || exit 1
 unset QT_QPA_PLATFORM
 if command -v openbox >/dev/null && command -v xprop >/dev/null; then
-    openbox >"$WORK/wm.log" 2>&1 &
-    WM=$!
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.1
-    done
+    start_window_manager
 fi
 "$APP_BINARY" /nonexistent.zvf 2>"$WORK/app.log" &
 APP=$!
@@ -56,10 +51,6 @@ near "$BOX_CENTRE" "$WINDOW_CENTRE" 64 || fail "box centred at $BOX_CENTRE, the 
 # Return answers the box; the window goes on with the sample formula.
 xdotool windowfocus --sync "$BOX" 2>/dev/null
 xdotool key Return
-for _ in $(seq 50); do
-    [ -z "$(xdotool search --onlyvisible --name '^Error$' 2>/dev/null)" ] && break
-    sleep 0.1
-done
-[ -z "$(xdotool search --onlyvisible --name '^Error$' 2>/dev/null)" ] || fail "the box did not close"
+window_gone '^Error$' 50
 kill -0 "$APP" 2>/dev/null || fail "the program ended"
 echo "PASS: the box centred at $BOX_CENTRE over the window centred at $WINDOW_CENTRE"

@@ -15,13 +15,7 @@ source "$(dirname "$0")/common.sh"
 
 cd "$WORK" || exit 1
 unset QT_QPA_PLATFORM
-openbox >"$WORK/wm.log" 2>&1 &
-WM=$!
-# The window manager announces itself on the root window once it runs.
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
+start_window_manager
 "$APP_BINARY" 2>"$WORK/app.log" &
 APP=$!
 
