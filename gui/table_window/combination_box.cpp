@@ -2,6 +2,7 @@
 
 #include "csv_file.h"
 #include "dialogs/dialogs.h"
+#include "dialogs/screen_fit.h"
 #include "elided_label.h"
 #include "export_types.h"
 #include "formula/reading.h"
@@ -17,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableView>
 #include <QShowEvent>
 #include <QStringList>
@@ -226,8 +226,7 @@ void TCombinationBox::createPollTimer()
 
 int TCombinationBox::ShowModal()
 {
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    PlaceOnScreen(*this);
     return exec();
 }
 
