@@ -61,6 +61,9 @@ constexpr const char *Usage =
     "                             0,2,5-7 (row 0 every variable false, the first\n"
     "                             variable the highest bit); the rows not listed are\n"
     "                             false with --ones, true with --zeros\n"
+    "                             A row listed both as one (or zero) and as don't\n"
+    "                             care, from any source, is a don't care, with a\n"
+    "                             warning\n"
     "  minimise (--table FILE [--output NAME] | --pla FILE) [--pos] [--format pla]\n"
     "                             from a truth table (CSV or TSV; rows not given do\n"
     "                             not matter, nor rows whose value is X) or a PLA;\n"
@@ -94,8 +97,11 @@ constexpr const char *Usage =
     "              as in a file\n"
     "  -g FILE     read compare's second formula from a .zvf file (or \"-\")\n"
     "  -o FILE     write the table to FILE instead of standard output\n"
-    "  --strict    a formula that the syntax check refuses, or whose rest the\n"
-    "              evaluator ignores, is an error (exit 1) instead of a warning\n"
+    "  --strict    a formula that the syntax check refuses, that has an operand\n"
+    "              that is no variable (an operator, a bracket, any other\n"
+    "              character, or the end of the formula, all read as true), or\n"
+    "              whose rest the evaluator ignores, is an error (exit 1)\n"
+    "              instead of a warning\n"
     "  --          end of options: a formula may then start with \"-\"\n"
     "  --help      show this help\n"
     "  --version   show the version\n";
@@ -374,6 +380,7 @@ FormulaFile ReadStandardInput()
         file.error = errno;
         return file;
     }
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3); // a UTF-8 byte order mark, as in a file
     file.text = JoinFormulaLines(bytes);
     std::erase(file.text, '\n');
     if (FirstIllegalSymbol(file.text) != std::string::npos) file.status = FormulaFile::Status::Illegal;
@@ -408,8 +415,8 @@ bool Diagnostic(const std::string &command)
 }
 
 // What each formula has that the answer does not show: the checker's message,
-// and the rest that the evaluator leaves unread. With several formulas each
-// line names its formula.
+// each operand that is no variable (read as true), and the rest that the
+// evaluator leaves unread. With several formulas each line names its formula.
 std::vector<std::string> FaultsOf(const std::vector<std::string> &formulas)
 {
     std::vector<std::string> faults;
@@ -419,6 +426,7 @@ std::vector<std::string> FaultsOf(const std::vector<std::string> &formulas)
                                                         : "formula " + std::to_string(i + 1) + ": ";
         if (std::string message; !CheckSyntax(formulas[i], message)) faults.push_back(name + message);
         const CompiledFormula compiled(formulas[i]);
+        for (const std::string &note : StrayOperandNotes(formulas[i])) faults.push_back(name + note);
         if (compiled.Ok() && compiled.IgnoredFrom() > 0) {
             const std::size_t from = compiled.IgnoredFrom();
             faults.push_back(name + IgnoredNote(from, std::string_view(formulas[i]).substr(from - 1)));
@@ -467,7 +475,7 @@ int Explain(const std::string &formula, std::FILE *out)
 {
     const Reading reading = ReadingOf(formula);
     if (!reading.ok) throw Failure{reading.error};
-    Print(out, reading.text);
+    Print(out, Displayable(reading.text));
     if (const std::string note = IgnoredNote(reading); !note.empty()) Print(out, note);
     return 0;
 }
@@ -475,7 +483,12 @@ int Explain(const std::string &formula, std::FILE *out)
 int Eval(const std::string &formula, const Call &call, std::FILE *out)
 {
     std::vector<TSymbolValue> valuation;
-    for (const std::string &a : call.operands) valuation.push_back(ParseAssignment(a));
+    for (const std::string &a : call.operands) {
+        const TSymbolValue value = ParseAssignment(a);
+        if (std::any_of(valuation.begin(), valuation.end(), [&](const TSymbolValue &v) { return v.Symbol == value.Symbol; }))
+            throw UsageError{"variable " + std::string(1, value.Symbol) + " given twice"};
+        valuation.push_back(value);
+    }
     const CompiledFormula compiled(formula);
     if (!compiled.Ok()) throw Failure{compiled.Error()};
     Print(out, compiled.Run(valuation) ? "Result: true" : "Result: false");
@@ -726,7 +739,7 @@ int ToFile(const std::string &path, std::FILE *err, const TableBody &body)
 {
     const Target target = TargetOf(path);
     const Written written = target.Replaced() ? ReplaceFile(target, path, err, body) : WriteInPlace(target, path, err, body);
-    if (written.error) Print(err, *written.error);
+    if (written.error) PrintError(err, *written.error);
     return written.error ? 1 : 0;
 }
 
@@ -740,7 +753,7 @@ int ToOutput(const Call &call, std::FILE *out, std::FILE *err, const TableBody &
         written = body(out, work);
     }
     if (!written.ok || std::fflush(out) != 0) throw Failure{"Could not write the table"};
-    if (written.error) Print(err, *written.error);
+    if (written.error) PrintError(err, *written.error);
     return written.error ? 1 : 0;
 }
 
@@ -918,16 +931,16 @@ int RunCli(const std::vector<std::string> &args, std::FILE *out, std::FILE *err,
         std::fprintf(err, "zorvane-cli: %s\n\n%s", e.what.c_str(), Usage);
         return 2;
     } catch (const Failure &f) {
-        Print(err, f.message);
+        PrintError(err, f.message);
         return 1;
     } catch (const Interrupted &) {
-        Print(err, InterruptedMessage);
+        PrintError(err, InterruptedMessage);
         return InterruptedExitCode;
     } catch (const Exception &e) {
-        Print(err, e.Message());
+        PrintError(err, e.Message());
         return 1;
     } catch (const std::bad_alloc &) {
-        Print(err, "Out of memory");
+        PrintError(err, "Out of memory");
         return 1;
     }
 }

@@ -31,6 +31,7 @@ Minimise::Design FileDesign(const RowsSource &rows, std::FILE *err)
         } else {
             DesignIo::PlaDesign read = DesignIo::ReadPla(*text);
             if (!read.notice.empty()) Print(err, "zorvane-cli: note: " + read.notice);
+            for (const std::string &warning : read.warnings) PrintWarning(err, warning);
             design = std::move(read.design);
         }
     } catch (const DesignIo::DesignError &e) {
@@ -66,7 +67,9 @@ Minimise::Design ListedDesign(const RowsSource &rows)
     (rows.ones ? output.ones : output.zeros) = DesignIo::ParseRows(rows.ones ? *rows.ones : *rows.zeros, n);
     if (rows.dontCare) output.dontCares = DesignIo::ParseRows(*rows.dontCare, n);
     design.outputs.push_back(std::move(output));
-    if (const std::optional<std::string> fault = Minimise::Validate(design)) throw DesignIo::DesignError(*fault);
+    Minimise::Design resolved = design; // the overlaps are warned of when the design is minimised
+    DesignIo::DontCaresWin(resolved.outputs.front());
+    if (const std::optional<std::string> fault = Minimise::Validate(resolved)) throw DesignIo::DesignError(*fault);
     return design;
 }
 
@@ -76,8 +79,10 @@ std::optional<Minimise::Design> RowsDesign(const RowsSource &rows, const std::op
     Minimise::Design design;
     try {
         design = listed ? *listed : FileDesign(rows, err);
+        for (Minimise::OutputSpec &output : design.outputs)
+            if (std::optional<std::string> warning = DesignIo::DontCaresWin(output)) PrintWarning(err, *warning);
     } catch (const Unread &unread) {
-        Print(err, unread.message);
+        PrintError(err, unread.message);
         return std::nullopt;
     }
     return design;
@@ -96,6 +101,7 @@ int MinimiseRowsCommand(const RowsSource &rows, const std::optional<Minimise::De
         }))
         return *code;
     if (pla) {
+        for (const std::string &note : DesignIo::ChangedOutputNames(design)) Print(err, "zorvane-cli: note: " + note);
         const std::string text = DesignIo::CoverPla(cover, design, Label(cover.proven));
         std::fwrite(text.data(), 1, text.size(), out);
     } else if (design.outputs.size() == 1) {

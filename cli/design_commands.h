@@ -20,7 +20,8 @@ struct RowsSource {
 };
 
 // The design of --vars and its lists: one output named Value, its unlisted
-// rows false with --ones and true with --zeros. Raises DesignIo::DesignError
+// rows false with --ones and true with --zeros; rows also listed by
+// --dont-care are don't cares, which MinimiseRowsCommand warns of. Raises DesignIo::DesignError
 // for a list that is wrong or a design that Validate refuses.
 Minimise::Design ListedDesign(const RowsSource &rows);
 

@@ -16,7 +16,7 @@ namespace {
 bool Failed(const TableEngine &table, std::FILE *err)
 {
     if (table.Ok()) return false;
-    Print(err, table.Error());
+    PrintError(err, table.Error());
     return true;
 }
 
@@ -66,10 +66,10 @@ std::optional<int> Minimising(std::FILE *err, const std::function<void(const Min
     try {
         minimise(options);
     } catch (const Minimise::Cancelled &) {
-        Print(err, InterruptedMessage);
+        PrintError(err, InterruptedMessage);
         return InterruptedExitCode;
     } catch (const Minimise::TooLarge &e) { // e.g. the parity of 26 variables: 2^25 products
-        Print(err, std::string("Cannot simplify: ") + e.what() + ".");
+        PrintError(err, std::string("Cannot simplify: ") + e.what() + ".");
         return 1;
     }
     return std::nullopt;
@@ -103,7 +103,7 @@ int NormalCommand(const std::string &formula, NormalForm form, std::FILE *out, s
         std::uint64_t length = 0;
         const std::optional<std::string> text = NegationNormalForm(table, &length);
         if (!text) {
-            Print(err, "The negation normal form would be " + std::to_string(length)
+            PrintError(err, "The negation normal form would be " + std::to_string(length)
                            + " characters long; it is written up to " + std::to_string(MaxNormalFormLength)
                            + " characters.");
             return 1;
@@ -112,7 +112,7 @@ int NormalCommand(const std::string &formula, NormalForm form, std::FILE *out, s
         return 0;
     }
     if (table.VariableCount() > MaxCanonicalVariables) {
-        Print(err, "Canonical forms are written for up to " + std::to_string(MaxCanonicalVariables)
+        PrintError(err, "Canonical forms are written for up to " + std::to_string(MaxCanonicalVariables)
                        + " variables; this formula has " + std::to_string(table.VariableCount()) + ".");
         return 1;
     }

@@ -18,7 +18,7 @@ int Answer(const std::vector<const TableEngine *> &tables, std::FILE *err,
 {
     for (const TableEngine *table : tables) {
         if (!table->Ok()) {
-            Print(err, table->Error());
+            PrintError(err, table->Error());
             return 1;
         }
     }
@@ -26,7 +26,7 @@ int Answer(const std::vector<const TableEngine *> &tables, std::FILE *err,
     try {
         work(longWork.Limits());
     } catch (const Solve::Cancelled &) {
-        Print(err, InterruptedMessage);
+        PrintError(err, InterruptedMessage);
         return InterruptedExitCode;
     }
     return 0;

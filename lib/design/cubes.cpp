@@ -117,6 +117,22 @@ std::vector<Term> Subtract(const std::vector<Term> &cubes, const std::vector<Ter
     return out;
 }
 
+std::optional<std::string> DontCaresWin(Minimise::OutputSpec &output)
+{
+    const auto meets = [&](const std::vector<Term> &cubes) {
+        for (const Term &cube : cubes)
+            for (const Term &dc : output.dontCares)
+                if (!Disjoint(cube, dc)) return true;
+        return false;
+    };
+    const bool ones = meets(output.ones), zeros = meets(output.zeros);
+    if (ones) output.ones = Subtract(output.ones, output.dontCares);
+    if (zeros) output.zeros = Subtract(output.zeros, output.dontCares);
+    if (!ones && !zeros) return std::nullopt;
+    return "output " + output.name + ": rows both " + (ones && zeros ? "one or zero" : ones ? "one" : "zero")
+           + " and don't care are don't cares";
+}
+
 std::string RowValues(const Minimise::OutputSpec &output, int n)
 {
     const char rest = output.rest == Minimise::Rest::One ? '1' : output.rest == Minimise::Rest::Zero ? '0' : '-';

@@ -9,6 +9,7 @@
 #include "minimise/design.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,11 @@ std::vector<Minimise::Term> RangeCubes(std::uint64_t first, std::uint64_t last, 
 std::vector<Minimise::Term> Complement(const std::vector<Minimise::Term> &cubes);
 // The rows of CUBES in none of MINUS, as cubes.
 std::vector<Minimise::Term> Subtract(const std::vector<Minimise::Term> &cubes, const std::vector<Minimise::Term> &minus);
+// The one rule for rows listed both as ones (or zeros) and as don't cares,
+// whatever their source: they are don't cares, taken out of OUTPUT's ones and
+// zeros. When any row was, the warning for the reader to give: "output NAME:
+// rows both one and don't care are don't cares" (or zero, or one or zero).
+std::optional<std::string> DontCaresWin(Minimise::OutputSpec &output);
 // Each row's value in an output: '1', '0' or '-' (don't care); a row that is
 // both zero and don't care is zero. N at most MaxWrittenVariables.
 std::string RowValues(const Minimise::OutputSpec &output, int n);

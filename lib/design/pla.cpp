@@ -60,6 +60,8 @@ void Keyword(PlaText &pla, const std::string &where, std::size_t line, const std
         pla.inputs = Count(where, args, 1, static_cast<int>(DefaultInputNames.size()));
     } else if (key == ".o") {
         pla.outputs = Count(where, args, 1, MaxOutputs);
+    } else if ((key == ".ilb" || key == ".ob") && args.empty()) {
+        throw DesignError(where + ": " + key + " names no " + (key == ".ilb" ? "inputs" : "outputs"));
     } else if (key == ".ilb") {
         pla.inputNames = args;
         pla.inputNamesLine = line;
@@ -105,6 +107,7 @@ PlaText Parse(std::string_view text)
 {
     PlaText pla;
     std::size_t number = 0;
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3); // a UTF-8 byte order mark
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = std::min(text.find('\n', at), text.size());
         std::string_view line = text.substr(at, end - at);
@@ -149,11 +152,17 @@ std::string DefaultOutputName(std::size_t i, std::size_t count)
     return count == 1 ? "Value" : "f" + std::to_string(i);
 }
 
+// A character that would end a name, or the line, when read back ("#" starts a comment).
+bool NotInAName(char c)
+{
+    return c == ' ' || c == '\t' || c == '#' || c == '\r' || c == '\n';
+}
+
 std::string OutputName(const std::string &name, std::size_t i, std::size_t count)
 {
     if (name.empty()) return DefaultOutputName(i, count);
     std::string written = name;
-    std::replace_if(written.begin(), written.end(), [](char c) { return c == ' ' || c == '\t'; }, '_');
+    std::replace_if(written.begin(), written.end(), NotInAName, '_');
     return written;
 }
 
@@ -241,8 +250,18 @@ PlaDesign ReadPla(std::string_view text)
         }
     }
     for (Minimise::OutputSpec &output : design.outputs)
-        if (!output.dontCares.empty()) output.ones = Subtract(output.ones, output.dontCares);
+        if (std::optional<std::string> warning = DontCaresWin(output)) read.warnings.push_back(std::move(*warning));
     return read;
+}
+
+std::vector<std::string> ChangedOutputNames(const Minimise::Design &design)
+{
+    std::vector<std::string> notes;
+    for (const Minimise::OutputSpec &output : design.outputs)
+        if (std::any_of(output.name.begin(), output.name.end(), NotInAName))
+            notes.push_back("the output " + output.name + " is written as "
+                            + OutputName(output.name, 0, design.outputs.size()) + " (a PLA name holds no space or #)");
+    return notes;
 }
 
 std::string CoverPla(const Minimise::DesignCover &cover, const Minimise::Design &design, const std::string &comment)

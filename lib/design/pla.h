@@ -11,8 +11,8 @@
 //   fr   1 on, 0 off; every other row don't care
 //   fdr  1 on, 0 off, - don't care; every other row don't care
 // and ~ (or a character that the type gives no meaning) says nothing. A row
-// both on and don't care is a don't care; one both on and off is an error
-// that Minimise::Validate finds.
+// both on (or off) and don't care is a don't care, with a warning; one both
+// on and off is an error that Minimise::Validate finds.
 // Inputs keep their .ilb names when each is one variable character and none
 // repeats; otherwise, or without .ilb, they are named a, b, c, … z, A, … Z,
 // 0, … 9 in order. Outputs keep their .ob names; without .ob a single
@@ -31,6 +31,7 @@ namespace DesignIo {
 struct PlaDesign {
     Minimise::Design design;
     std::string notice; // said to the user when the input names were replaced; else empty
+    std::vector<std::string> warnings; // the outputs whose rows on or off were also don't cares
 };
 
 // Raises DesignError naming the line of the fault.
@@ -51,7 +52,10 @@ std::string CoverPla(const Minimise::DesignCover &cover, const Minimise::Design 
 // or off are written as the complement of its listed cubes.
 std::string DesignPla(const Minimise::Design &design);
 
-// In both: an output name's spaces and tabs are written as "_", and an
-// output without a name is named as the reader would name it.
+// In both: an output name's spaces, tabs, line breaks and "#" (which would
+// start a comment) are written as "_", and an output without a name is named
+// as the reader would name it. ChangedOutputNames says which names change:
+// "the output #x is written as _x (a PLA name holds no space or #)".
+std::vector<std::string> ChangedOutputNames(const Minimise::Design &design);
 
 } // namespace DesignIo

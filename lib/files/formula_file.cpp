@@ -76,6 +76,9 @@ FormulaFile ReadFormulaFile(const std::string &path, FileKinds kinds)
         result.error = error;
         return result;
     }
+    // A UTF-8 byte order mark is no character of any formula, so passing over
+    // it changes the reading of no valid file.
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
     result.text = JoinFormulaLines(bytes);
     if (FirstIllegalSymbol(result.text) != std::string::npos)
         result.status = FormulaFile::Status::Illegal;

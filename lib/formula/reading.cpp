@@ -110,10 +110,84 @@ Reading ReadingOf(std::string_view formula)
     return ReadingOf(formula, CompiledFormula(formula));
 }
 
+namespace {
+
+// The length of the complete UTF-8 sequence of a character outside ASCII
+// that starts at text[i], or 0 where none does.
+std::size_t Utf8Length(std::string_view text, std::size_t i)
+{
+    const auto byte = [&](std::size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u; };
+    const unsigned lead = byte(i);
+    std::size_t length = 0;
+    unsigned low = 0x80, high = 0xBF; // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
+    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
+    else return 0;
+    if (byte(i + 1) < low || byte(i + 1) > high) return 0;
+    for (std::size_t k = 2; k < length; ++k)
+        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
+    return length;
+}
+
+std::string Escaped(unsigned char c)
+{
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    return std::string("\\x") + Hex[c >> 4] + Hex[c & 15];
+}
+
+// The character at text[i] as it is shown, and how many bytes it takes.
+std::pair<std::string, std::size_t> ShownCharacter(std::string_view text, std::size_t i)
+{
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7F) return {std::string(1, text[i]), 1};
+    if (const std::size_t length = Utf8Length(text, i)) return {std::string(text.substr(i, length)), length};
+    return {Escaped(c), 1};
+}
+
+} // namespace
+
+std::string Displayable(std::string_view text)
+{
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        auto [character, size] = ShownCharacter(text, i);
+        shown += character;
+        i += size;
+    }
+    return shown;
+}
+
+std::string ShownMessage(std::string_view message)
+{
+    std::string shown;
+    for (std::size_t from = 0;;) {
+        const std::size_t end = message.find_first_of(std::string_view("\0\n", 2), from);
+        shown += Displayable(message.substr(from, end - from));
+        if (end == std::string_view::npos) return shown;
+        shown += message[end] == '\n' ? "\n" : "end of formula"; // a message of several lines keeps them
+        from = end + 1;
+    }
+}
+
+std::vector<std::string> StrayOperandNotes(std::string_view formula)
+{
+    std::vector<std::string> notes;
+    for (const StrayOperand &operand : StrayOperands(formula)) {
+        const std::string at = "position " + std::to_string(operand.position) + ": ";
+        notes.push_back(operand.position > formula.size()
+                            ? at + "no operand before the end of the formula; read as true"
+                            : at + "'" + ShownCharacter(formula, operand.position - 1).first
+                                  + "' is not a variable; read as true");
+    }
+    return notes;
+}
+
 std::string IgnoredNote(std::size_t ignoredFrom, std::string_view ignored)
 {
     if (ignoredFrom == 0) return {};
-    return "ignored from position " + std::to_string(ignoredFrom) + ": " + std::string(ignored);
+    return "ignored from position " + std::to_string(ignoredFrom) + ": " + Displayable(ignored);
 }
 
 std::string IgnoredNote(const Reading &reading)

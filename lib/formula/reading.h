@@ -50,6 +50,18 @@ std::string IgnoredNote(std::size_t ignoredFrom, std::string_view ignored);
 // position 4: (b)"; empty when nothing is ignored.
 std::string OnlyReadNote(const Reading &reading);
 
+// TEXT as a terminal or a window can show it: printable ASCII as it stands,
+// a character outside ASCII whole where its bytes form UTF-8, and every other
+// byte (a control character, a byte of no complete UTF-8 sequence) as \xHH.
+std::string Displayable(std::string_view text);
+// A message of the evaluator for a person: its end-of-text character written
+// as "end of formula", its line breaks kept, the rest Displayable.
+std::string ShownMessage(std::string_view message);
+// A line for each stray operand of FORMULA (see StrayOperands), in text order:
+// "position 3: '#' is not a variable; read as true", or for the end of the
+// text "position 4: no operand before the end of the formula; read as true".
+std::vector<std::string> StrayOperandNotes(std::string_view formula);
+
 // The distinct subformulas that are operations ("!" and the binary ones),
 // innermost first: in program order, a text met before left out. Their
 // titles are the reading's own text of each, cut after MaxTitleLength

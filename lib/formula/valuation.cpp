@@ -149,8 +149,11 @@ class Compiler {
 public:
     explicit Compiler(std::string_view text) { scan_.text = text; }
 
-    void Run(std::vector<Op> &program, std::string &error, std::size_t &depth, std::size_t &ignoredFrom)
+    // Also lists the operands that are no variable, when STRAY is given.
+    void Run(std::vector<Op> &program, std::string &error, std::size_t &depth, std::size_t &ignoredFrom,
+             std::vector<StrayOperand> *stray = nullptr)
     {
+        stray_ = stray;
         program_ = &program;
         scan_.Next();
         for (;;) {
@@ -170,6 +173,8 @@ private:
             pending_.push_back(scan_.ch);
             scan_.Next();
         }
+        if (stray_ && !VariableChars.contains(scan_.ch))
+            stray_->push_back({static_cast<std::size_t>(scan_.pos), scan_.ch});
         Emit({OpCode::Load, static_cast<unsigned char>(scan_.ch)});
         scan_.Next();
         ApplyNots();
@@ -226,6 +231,7 @@ private:
     Scanner scan_;
     std::vector<char> pending_;
     std::vector<Op> *program_ = nullptr;
+    std::vector<StrayOperand> *stray_ = nullptr;
     std::size_t depthNow_ = 0, maxDepth_ = 0;
 };
 
@@ -245,6 +251,17 @@ CompiledFormula::CompiledFormula(std::string_view formula)
 {
     Compiler(formula).Run(program_, error_, depth_, ignoredFrom_);
     if (!error_.empty()) program_.clear();
+}
+
+std::vector<StrayOperand> StrayOperands(std::string_view formula)
+{
+    std::vector<Op> program;
+    std::string error;
+    std::size_t depth = 0, ignoredFrom = 0;
+    std::vector<StrayOperand> stray;
+    Compiler(formula).Run(program, error, depth, ignoredFrom, &stray);
+    if (!error.empty()) stray.clear();
+    return stray;
 }
 
 bool CompiledFormula::Run(std::span<const TSymbolValue> valuation) const

@@ -77,5 +77,18 @@ private:
     std::size_t ignoredFrom_ = 0;
 };
 
+// An operand that the evaluator reads where no variable stands: an operator,
+// a bracket or any other byte (read as true unless the valuation names it),
+// or the end of the text (character 0, read as true). Its position counts
+// bytes from 1 as the checker does; the end of the text stands past the last
+// byte, spaces before it skipped.
+struct StrayOperand {
+    std::size_t position;
+    char character;
+};
+// The stray operands of FORMULA in text order, as the evaluator reads it (the
+// ignored rest holds none); none for a text that fails.
+std::vector<StrayOperand> StrayOperands(std::string_view formula);
+
 // Compiles and runs once; raises Exception for a bracket that is not closed.
 bool Evaluate(std::string_view formula, std::span<const TSymbolValue> valuation);

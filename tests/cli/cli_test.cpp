@@ -3,6 +3,7 @@
 #include "literal_evaluator.h"
 #include "random_formula.h"
 #include "formula/alphabet.h"
+#include "formula/reading.h"
 #include "formula/valuation.h"
 #include "writers/csv.h"
 
@@ -97,10 +98,11 @@ std::string WarningsAbout(const std::string &text)
 {
     std::string warnings, message;
     if (!CheckSyntax(text, message)) warnings += "zorvane-cli: warning: " + message + "\n";
+    for (const std::string &note : StrayOperandNotes(text)) warnings += "zorvane-cli: warning: " + note + "\n";
     const CompiledFormula compiled(text);
     if (compiled.Ok() && compiled.IgnoredFrom() > 0)
         warnings += "zorvane-cli: warning: ignored from position " + std::to_string(compiled.IgnoredFrom()) + ": "
-                    + text.substr(compiled.IgnoredFrom() - 1) + "\n";
+                    + Displayable(text.substr(compiled.IgnoredFrom() - 1)) + "\n";
     return warnings;
 }
 
@@ -123,25 +125,47 @@ TEST_F(CliTest, Commands)
         {{"explain", "!(a)&b+c"}, 0, "(!a&b)+c\n", ""},
         {{"explain", "a b&c"}, 0, "a\nignored from position 3: b&c\n", ""},
         {{"explain", "a|b&"}, 0, "a|(b&?)\n", ""},
-        {{"explain", "(a b)"}, 1, "", ") expected but b found at position 4\n"},
+        {{"explain", "(a b)"}, 1, "", "zorvane-cli: error: ) expected but b found at position 4\n"},
         {{"eval", "a>b>c", "a=0", "b=1", "c=0"}, 0, "Result: true\n", ""},
-        {{"eval", "a", "a=false", "a=true"}, 0, "Result: false\n", ""},
+        {{"eval", "a", "a=false", "b=true"}, 0, "Result: false\n", ""},
         {{"eval", "x"}, 0, "Result: true\n", ""},
-        {{"eval", "(a b)"}, 1, "", ") expected but b found at position 4\n"},
-        {{"eval", "(a&"}, 1, "", "zorvane-cli: warning: Invalid operator at 3\n) expected but \0 found at position 5\n"s},
-        {{"eval", "--", "-a"}, 0, "Result: true\n", "zorvane-cli: warning: ignored from position 2: a\n"},
+        {{"eval", "(a b)"}, 1, "", "zorvane-cli: error: ) expected but b found at position 4\n"},
+        {{"eval", "(a&"}, 1, "", "zorvane-cli: warning: Invalid operator at 3\nzorvane-cli: error: ) expected but end of formula found at position 5\n"s},
+        {{"eval", "--", "-a"}, 0, "Result: true\n",
+         "zorvane-cli: warning: position 1: '-' is not a variable; read as true\n"
+         "zorvane-cli: warning: ignored from position 2: a\n"},
+        // An operand that is no variable, a character of any kind or the end
+        // of the formula, is warned of or (--strict) refused; a character
+        // outside ASCII is shown whole, or escaped where its bytes are no UTF-8.
+        {{"verdict", "--strict", "a&#"}, 1, "", "zorvane-cli: error: position 3: '#' is not a variable; read as true\n"},
+        {{"verdict", "a&#"}, 0, "contingent: 1 of 2 rows true\na=0\n",
+         "zorvane-cli: warning: position 3: '#' is not a variable; read as true\n"},
+        {{"entails", "--strict", "a", "#"}, 1, "",
+         "zorvane-cli: error: second formula: position 1: '#' is not a variable; read as true\n"},
+        {{"compare", "--strict", " ", "a"}, 1, "",
+         "zorvane-cli: error: first formula: position 2: no operand before the end of the formula; read as true\n"},
+        {{"eval", "a& ", "a=0"}, 0, "Result: false\n",
+         "zorvane-cli: warning: position 4: no operand before the end of the formula; read as true\n"},
+        {{"eval", "a|\xc3\xa9&a", "a=0"}, 0, "Result: true\n",
+         "zorvane-cli: warning: position 3: '\xc3\xa9' is not a variable; read as true\n"
+         "zorvane-cli: warning: ignored from position 4: \\xA9&a\n"},
+        {{"eval", "a|\xff\x1b", "a=0"}, 0, "Result: true\n",
+         "zorvane-cli: warning: position 3: '\\xFF' is not a variable; read as true\n"
+         "zorvane-cli: warning: ignored from position 4: \\x1B\n"},
+        {{"explain", "\xc3\xa9&a"}, 0, "\\xC3\nignored from position 2: \\xA9&a\n", ""},
+        {{"explain", "(a\xe2\x88\xa7" "b)"}, 1, "", "zorvane-cli: error: ) expected but \\xE2 found at position 3\n"},
         {{"table", "a&b=b&a"}, 0, "Value,a,b,\r\nTrue,T,T\r\nTrue,T,F\r\nTrue,F,T\r\nTrue,F,F\r\n", ""},
         {{"table", "1>0"}, 0, "Value,1,0,\r\nTrue,T,T\r\nFalse,T,F\r\nTrue,F,T\r\nTrue,F,F\r\n", ""},
-        {{"table", "(!)&a"}, 1, "", ") expected but \0 found at position 6\n"s},
-        {{"table", "()"}, 1, "", "zorvane-cli: warning: Invalid bracket at 2\nThere are no symbols defined in your formula!\n"},
+        {{"table", "(!)&a"}, 1, "", "zorvane-cli: error: ) expected but end of formula found at position 6\n"s},
+        {{"table", "()"}, 1, "", "zorvane-cli: warning: Invalid bracket at 2\nzorvane-cli: error: There are no symbols defined in your formula!\n"},
         {{"table", "a|!b", "--steps"}, 0,
          "Value,!b,a|!b,a,b,\r\nTrue,F,T,T,T\r\nTrue,T,T,T,F\r\nFalse,F,F,F,T\r\nTrue,T,T,F,F\r\n", ""},
         {{"table", "--steps", "!(a&b)|a&b>!!a"}, 0,
          "Value,a&b,!(a&b),!(a&b)|(a&b),!a,!!a,(!(a&b)|(a&b))>!!a,a,b,\r\n"
          "True,T,F,T,F,T,T,T,T\r\nTrue,F,T,T,F,T,T,T,F\r\nFalse,F,T,T,T,F,F,F,T\r\nFalse,F,T,T,T,F,F,F,F\r\n", ""},
         {{"table", "a", "--steps"}, 0, "Value,a,\r\nTrue,T\r\nFalse,F\r\n", ""},
-        {{"table", "(!)&a", "--steps", "--format", "json"}, 1, "{\"variables\": [\"a\"], \"steps\": [], \"rows\": [\n]}\n",
-         ") expected but \0 found at position 6\n"s},
+        {{"table", "(!)&a", "--steps", "--format", "json"}, 1, "",
+         "zorvane-cli: error: ) expected but end of formula found at position 6\n"s},
         {{"table", "a", "--steps", "--format", "json"}, 0,
          "{\"variables\": [\"a\"], \"steps\": [], \"rows\": [\n[true, true],\n[false, false]\n]}\n", ""},
         {{"table", "a|!b", "--format", "csv"}, 0, "Value,a,b,\r\nTrue,T,T\r\nTrue,T,F\r\nFalse,F,T\r\nTrue,F,F\r\n", ""},
@@ -163,7 +187,7 @@ TEST_F(CliTest, Commands)
         {{"verdict", "a&b=b&a"}, 0, "tautology\n", ""},
         {{"verdict", "a&!a"}, 0, "contradiction\n", ""},
         {{"verdict", "a|b>c"}, 0, "contingent: 5 of 8 rows true\na=1 b=1 c=0\n", ""},
-        {{"verdict", "(a"}, 1, "", "zorvane-cli: warning: 1 parenthesis aren't closed\n) expected but \0 found at position 3\n"s},
+        {{"verdict", "(a"}, 1, "", "zorvane-cli: warning: 1 parenthesis aren't closed\nzorvane-cli: error: ) expected but end of formula found at position 3\n"s},
         {{"verdict", "a b&!a"}, 0, "contingent: 2 of 4 rows true\na=0 b=1\n",
          "zorvane-cli: warning: ignored from position 3: b&!a\n"},
         {{"compare", "a>b", "!a|b"}, 0, "equivalent\n", ""},
@@ -172,41 +196,46 @@ TEST_F(CliTest, Commands)
         {{"compare", "a", "b"}, 0, "different\na=1 b=0\nfirst: true, second: false\n", ""},
         {{"compare", "a&&b", "a&b"}, 0, "the second implies the first\na=1 b=0\nfirst: true, second: false\n",
          "zorvane-cli: warning: first formula: Invalid operator at 2\n"
+         "zorvane-cli: warning: first formula: position 3: '&' is not a variable; read as true\n"
          "zorvane-cli: warning: first formula: ignored from position 4: b\n"},
         {{"compare", "a", "(b"}, 1, "",
-         "zorvane-cli: warning: second formula: 1 parenthesis aren't closed\n) expected but \0 found at position 3\n"s},
+         "zorvane-cli: warning: second formula: 1 parenthesis aren't closed\nzorvane-cli: error: ) expected but end of formula found at position 3\n"s},
         {{"compare", "()", "&"}, 1, "",
          "zorvane-cli: warning: first formula: Invalid bracket at 2\nzorvane-cli: warning: second formula: Invalid operator at 1\n"
-         "There are no symbols defined in your formula!\n"},
+         "zorvane-cli: warning: second formula: position 1: '&' is not a variable; read as true\n"
+         "zorvane-cli: error: There are no symbols defined in your formula!\n"},
         {{"satisfy", "a&!b|c"}, 0, "a=1 b=1 c=1\n", ""},
         {{"satisfy", "a&!a"}, 0, "unsatisfiable\n", ""},
         {{"satisfy", "a+b", "--all"}, 0, "a=1 b=0\na=0 b=1\n", ""},
         {{"satisfy", "--all", "a|b", "--limit", "2"}, 0, "a=1 b=1\na=1 b=0\n", ""},
         {{"satisfy", "a|b", "--all", "--limit", "0"}, 0, "a=1 b=1\na=1 b=0\na=0 b=1\n", ""},
-        {{"satisfy", "(a"}, 1, "", "zorvane-cli: warning: 1 parenthesis aren't closed\n) expected but \0 found at position 3\n"s},
+        {{"satisfy", "(a"}, 1, "", "zorvane-cli: warning: 1 parenthesis aren't closed\nzorvane-cli: error: ) expected but end of formula found at position 3\n"s},
         {{"minimise", "a&b|a&c|b&c"}, 0, "a&b|a&c|b&c\nminimal\n3 products, 6 literals\n", ""},
         {{"minimise", "--pos", "a&b|a&c|b&c"}, 0, "(a|b)&(a|c)&(b|c)\nminimal\n3 sums, 6 literals\n", ""},
         {{"minimise", "a|!a&b"}, 0, "a|b\nminimal\n2 products, 2 literals\n", ""},
         {{"minimise", "b&!b|a&!a"}, 0, "b&!b\nminimal\nconstant\n", ""},
         {{"minimise", "--pos", "a b&c"}, 0, "a\nminimal\n1 sum, 1 literal\n", "zorvane-cli: warning: ignored from position 3: b&c\n"},
-        {{"minimise", "(a"}, 1, "", "zorvane-cli: warning: 1 parenthesis aren't closed\n) expected but \0 found at position 3\n"s},
-        {{"minimise", "&|"}, 1, "", "zorvane-cli: warning: Invalid operator at 1\nThere are no symbols defined in your formula!\n"},
+        {{"minimise", "(a"}, 1, "", "zorvane-cli: warning: 1 parenthesis aren't closed\nzorvane-cli: error: ) expected but end of formula found at position 3\n"s},
+        {{"minimise", "&|"}, 1, "",
+         "zorvane-cli: warning: Invalid operator at 1\nzorvane-cli: warning: position 1: '&' is not a variable; read as true\n"
+         "zorvane-cli: warning: position 3: no operand before the end of the formula; read as true\n"
+         "zorvane-cli: error: There are no symbols defined in your formula!\n"},
         {{"minimise", "a+b+c+d+e+f+g+h+i+j+k+l+m+n+o+p+q+r+s+t+u+v+w+x+y+z"}, 1, "",
-         "Cannot simplify: the cover from the formula's structure outgrows 16384 products.\n"},
+         "zorvane-cli: error: Cannot simplify: the cover from the formula's structure outgrows 16384 products.\n"},
         {{"normal", "a>b", "--dnf"}, 0, "a&b|!a&b|!a&!b\n", ""},
         {{"normal", "--cnf", "a=b"}, 0, "(!a|b)&(a|!b)\n", ""},
         {{"normal", "--nnf", "!(a>b=c)"}, 0, "a&(b&!c|!b&c)\n", ""},
         {{"normal", "--nnf", "a|!a"}, 0, "a|!a\n", ""},
-        {{"normal", "--dnf", "(a"}, 1, "", "zorvane-cli: warning: 1 parenthesis aren't closed\n) expected but \0 found at position 3\n"s},
+        {{"normal", "--dnf", "(a"}, 1, "", "zorvane-cli: warning: 1 parenthesis aren't closed\nzorvane-cli: error: ) expected but end of formula found at position 3\n"s},
         {{"normal", "--dnf", "a+b+c+d+e+f+g+h+i+j+k+l+m+n+o+p+q+r+s+t+u"}, 1, "",
-         "Canonical forms are written for up to 20 variables; this formula has 21.\n"},
+         "zorvane-cli: error: Canonical forms are written for up to 20 variables; this formula has 21.\n"},
         {{"normal", "--nnf", "a+b+c+d+e+f+g+h+i+j+k+l+m+n+o+p+q+r+s+t+u+v+w+x+y+z+A+B+C+D+E+F+G"}, 1, "",
-         "The negation normal form would be 40802189302 characters long; it is written up to 16777216 characters.\n"},
+         "zorvane-cli: error: The negation normal form would be 40802189302 characters long; it is written up to 16777216 characters.\n"},
         {{"dimacs", "a&b|!c"}, 0,
          "c variable 1 is a\nc variable 2 is b\nc variable 3 is c\nc variable 4 is constant true\n"
          "c variables 5 to 6 are the formula's operations\np cnf 6 8\n4 0\n-5 1 0\n-5 2 0\n5 -1 -2 0\n"
          "6 -5 0\n6 3 0\n-6 5 -3 0\n6 0\n", ""},
-        {{"dimacs", "()"}, 1, "", "zorvane-cli: warning: Invalid bracket at 2\nThere are no symbols defined in your formula!\n"},
+        {{"dimacs", "()"}, 1, "", "zorvane-cli: warning: Invalid bracket at 2\nzorvane-cli: error: There are no symbols defined in your formula!\n"},
         {{"entails", "p>q", "p", "q"}, 0, "valid\n", ""},
         {{"entails", "p>q", "q", "p"}, 0, "invalid\np=0 q=1\n", ""},
         {{"entails", "p", "!p", "q"}, 0, "valid: the premises are inconsistent\n", ""},
@@ -215,19 +244,20 @@ TEST_F(CliTest, Commands)
         {{"entails", "--all", "a|b|c", "a"}, 0, "invalid\na=0 b=1 c=1\na=0 b=1 c=0\na=0 b=0 c=1\n", ""},
         {{"entails", "--all", "--limit", "1", "a|b|c", "a"}, 0, "invalid\na=0 b=1 c=1\n", ""},
         {{"entails", "(a", "a"}, 1, "", "zorvane-cli: warning: first formula: 1 parenthesis aren't closed\n"
-                                       ") expected but \0 found at position 3\n"s},
+                                       "zorvane-cli: error: ) expected but end of formula found at position 3\n"s},
         {{"consistent", "a|b", "!a", "c"}, 0, "consistent\na=0 b=1 c=1\n", ""},
         {{"consistent", "a", "!a"}, 0, "inconsistent\n", ""},
         {{"consistent", "a", "b", "c d"}, 0, "consistent\na=1 b=1 c=1 d=1\n",
          "zorvane-cli: warning: formula 3: ignored from position 3: d\n"},
         {{"consistent", "()", "&"}, 1, "", "zorvane-cli: warning: first formula: Invalid bracket at 2\n"
                                            "zorvane-cli: warning: second formula: Invalid operator at 1\n"
-                                           "There are no symbols defined in your formula!\n"},
+                                           "zorvane-cli: warning: second formula: position 1: '&' is not a variable; read as true\n"
+                                           "zorvane-cli: error: There are no symbols defined in your formula!\n"},
         {{"table", "a&b", "!c"}, 0,
          "a&b,!c,a,b,c,\r\nTrue,False,T,T,T\r\nTrue,True,T,T,F\r\nFalse,False,T,F,T\r\nFalse,True,T,F,F\r\n"
          "False,False,F,T,T\r\nFalse,True,F,T,F\r\nFalse,False,F,F,T\r\nFalse,True,F,F,F\r\n", ""},
-        {{"table", "a", "(b"}, 1, "a,(b,a,b,\r\n",
-         "zorvane-cli: warning: second formula: 1 parenthesis aren't closed\n) expected but \0 found at position 3\n"s},
+        {{"table", "a", "(b"}, 1, "",
+         "zorvane-cli: warning: second formula: 1 parenthesis aren't closed\nzorvane-cli: error: ) expected but end of formula found at position 3\n"s},
         {{"--version"}, 0, "zorvane-cli 1.0.0\n", ""},
     };
     for (const Row &row : rows) {
@@ -242,7 +272,8 @@ TEST_F(CliTest, WrongCallsPrintUsageAndExitTwo)
 {
     const std::vector<std::vector<std::string>> calls = {
         {}, {"frobnicate", "a"}, {"check"}, {"check", "-x", "a"}, {"eval", "a", "a=2"},
-        {"eval", "a", "ab=1"}, {"table", "a", "-o"}, {"check", "a", "b"}, {"vars", "a", "-o", "f"},
+        {"eval", "a", "ab=1"}, {"eval", "a&b", "a=1", "a=0"}, {"table", "a", "-o"}, {"check", "a", "b"},
+        {"vars", "a", "-o", "f"},
         {"eval", "-a"}, {"compare", "a"}, {"compare", "a", "b", "c"}, {"satisfy", "a", "--limit", "x"},
         {"satisfy", "a", "--limit"}, {"verdict", "a", "--all"}, {"table", "a", "-g", "f"}, {"check", "a", "--limit", "3"},
         {"normal", "a"}, {"normal", "a", "--dnf", "--cnf"}, {"dimacs", "a", "--nnf"}, {"check", "a", "--pos"},
@@ -267,8 +298,9 @@ TEST_F(CliTest, FormulaFiles)
 {
     EXPECT_EQ(Cli({"check", "-f", File("two.zvf", "a&b\r\n|c\r\n")}).out, "Syntax: ok\n");
     EXPECT_EQ(Cli({"vars", "-f", File("eof.zvf", "a&b\x1azz")}).out, "ab\n");
-    const std::string illegal = "This file is not a valid zorvane formula file. It contains illegal symbols!\n";
-    for (const std::string &bytes : {"a\t&b"s, "a&b\n|c\n"s, "#"s}) {
+    EXPECT_EQ(Cli({"vars", "-f", File("bom.zvf", "\xEF\xBB\xBF" "b&a\r\n")}).out, "ba\n"); // a byte order mark passed over
+    const std::string illegal = "zorvane-cli: error: This file is not a valid zorvane formula file. It contains illegal symbols!\n";
+    for (const std::string &bytes : {"a\t&b"s, "a&b\n|c\n"s, "#"s, "a\xEF\xBB\xBF"s}) {
         const Result r = Cli({"check", "-f", File("bad.zvf", bytes)});
         EXPECT_EQ(r.code, 1);
         EXPECT_EQ(r.err, illegal);
@@ -276,8 +308,8 @@ TEST_F(CliTest, FormulaFiles)
     const std::string missing = (dir_ / "missing.zvf").string();
     const Result r = Cli({"eval", "-f", missing});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "Cannot open file " + missing + ": No such file or directory\n");
-    EXPECT_EQ(Cli({"eval", "-f", dir_.string()}).err, "Cannot open file " + dir_.string() + ": Is a directory\n");
+    EXPECT_EQ(r.err, "zorvane-cli: error: Cannot open file " + missing + ": No such file or directory\n");
+    EXPECT_EQ(Cli({"eval", "-f", dir_.string()}).err, "zorvane-cli: error: Cannot open file " + dir_.string() + ": Is a directory\n");
 }
 
 TEST_F(CliTest, CompareReadsEitherFormulaFromAFile)
@@ -288,7 +320,7 @@ TEST_F(CliTest, CompareReadsEitherFormulaFromAFile)
     EXPECT_EQ(Cli({"compare", "-f", first, "b|c"}).out, answer);
     EXPECT_EQ(Cli({"compare", "a&b", "-g", second}).out, answer);
     EXPECT_EQ(Cli({"compare", "a", "-g", (dir_ / "none.zvf").string()}).err,
-              "Cannot open file " + (dir_ / "none.zvf").string() + ": No such file or directory\n");
+              "zorvane-cli: error: Cannot open file " + (dir_ / "none.zvf").string() + ": No such file or directory\n");
 }
 
 namespace {
@@ -357,12 +389,12 @@ TEST_F(CliTest, TableToFileReplacesTheOldFileOnlyWhenComplete)
         fs::permissions(dir_, fs::perms::owner_write, fs::perm_options::remove);
         const Result r = Cli({"table", "a&b", "-o", target});
         EXPECT_EQ(r.code, 1);
-        EXPECT_EQ(r.err, "Could not write to file " + target + "\n");
+        EXPECT_EQ(r.err, "zorvane-cli: error: Could not write to file " + target + "\n");
         EXPECT_EQ(Slurp(target), "Value,a,\r\nTrue,T\r\nFalse,F\r\n");
         fs::permissions(dir_, fs::perms::owner_write, fs::perm_options::add);
     }
     const std::string nowhere = (dir_ / "no" / "such" / "dir.csv").string();
-    EXPECT_EQ(Cli({"table", "a", "-o", nowhere}).err, "Could not write to file " + nowhere + "\n");
+    EXPECT_EQ(Cli({"table", "a", "-o", nowhere}).err, "zorvane-cli: error: Could not write to file " + nowhere + "\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 1); // no temporary left behind
 }
 
@@ -386,7 +418,7 @@ TEST_F(CliTest, AFullDiskKeepsTheOldFileAndLeavesNoTemporary)
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(Slurp((dir_ / "err.txt").string()), "Could not write to file " + target + "\n");
+    EXPECT_EQ(Slurp((dir_ / "err.txt").string()), "zorvane-cli: error: Could not write to file " + target + "\n");
     EXPECT_EQ(Slurp(target), "old table\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 2); // the table and err.txt
 }
@@ -482,7 +514,7 @@ TEST_F(CliTest, ATableThatDoesNotFitIsNotWrittenAndTheMessageSaysHowMuchIsNeeded
         const std::string free = c.free ? std::to_string(*c.free) : "none";
         EXPECT_EQ(space.asked, std::vector<std::string>{dir_.string()}) << free;
         EXPECT_EQ(r.code, c.fits ? 0 : 1) << free;
-        EXPECT_EQ(r.err, c.fits ? "" : "Could not write to file " + target + "\nThe file needs "
+        EXPECT_EQ(r.err, c.fits ? "" : "zorvane-cli: error: Could not write to file " + target + "\nThe file needs "
                                             + std::to_string(exact) + " bytes, but only " + free
                                             + " bytes are free.\n") << free;
         EXPECT_EQ(Slurp(target), c.fits ? table : "old table\r\n") << free;
@@ -520,7 +552,7 @@ TEST_F(CliTest, TheFreeSpaceCheckKnowsEachFormatsExactSize)
         const std::uint64_t size = fs::file_size(target);
         fs::remove(target);
         FakeFreeSpace tight{size - 1, {}};
-        EXPECT_EQ(CliWithFreeSpace(args, tight).err, "Could not write to file " + target + "\nThe file needs "
+        EXPECT_EQ(CliWithFreeSpace(args, tight).err, "zorvane-cli: error: Could not write to file " + target + "\nThe file needs "
                                                          + std::to_string(size) + " bytes, but only "
                                                          + std::to_string(size - 1) + " bytes are free.\n") << format;
         EXPECT_FALSE(fs::exists(target)) << format;
@@ -560,7 +592,7 @@ TEST_F(CliTest, ASmallFileSystemRefusesALargeTableBeforeWriting)
     if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot mount a small file system here";
     EXPECT_EQ(WEXITSTATUS(status), 1);
     const std::string needed = std::to_string(CsvTextSize(12, 4096, 1));
-    const std::string head = "Could not write to file " + target + "\nThe file needs " + needed
+    const std::string head = "zorvane-cli: error: Could not write to file " + target + "\nThe file needs " + needed
                              + " bytes, but only ";
     const std::string text = Slurp(report);
     ASSERT_EQ(text.substr(0, head.size()), head) << text;
@@ -580,14 +612,14 @@ TEST_F(CliTest, AgreesWithTheLiteralEvaluatorOnRandomFormulas)
         const Result table = Cli({"table", text});
         const std::string warnings = WarningsAbout(text);
         if (Variables(text).empty()) {
-            ASSERT_EQ(table.err, warnings + "There are no symbols defined in your formula!\n");
+            ASSERT_EQ(table.err, warnings + "zorvane-cli: error: There are no symbols defined in your formula!\n");
             continue;
         }
         std::string error;
         const std::string csv = LiteralCsv(text, error);
         ASSERT_EQ(table.out, error.empty() ? csv : "")
             << "seed " << seed << " " << text;
-        ASSERT_EQ(table.err, warnings + (error.empty() ? "" : error + "\n")) << "seed " << seed << " " << text;
+        ASSERT_EQ(table.err, warnings + (error.empty() ? "" : "zorvane-cli: error: " + ShownMessage(error) + "\n")) << "seed " << seed << " " << text;
         ASSERT_EQ(table.code, error.empty() ? 0 : 1);
     }
 }
@@ -644,11 +676,12 @@ TEST_F(CliTest, StandardInputIsReadAsAFormula)
         {"a&b\r\n", "compare b -g -", 0, "the second implies the first\nb=1 a=0\nfirst: true, second: false\n", ""},
         {"a&b", "verdict -f -", 0, "contingent: 1 of 4 rows true\na=1 b=0\n", ""},
         {"a\tb", "check -f -", 1, "",
-         "This file is not a valid zorvane formula file. It contains illegal symbols!\n"},
+         "zorvane-cli: error: This file is not a valid zorvane formula file. It contains illegal symbols!\n"},
         {"", "vars -f -", 0, "\n", ""},
         {"a\n&b", "check -f -", 0, "Syntax: ok\n", ""},
         {"a|b\n", "verdict -f -", 0, "contingent: 3 of 4 rows true\na=0 b=0\n", ""},
         {"a|b\r\n", "verdict -f -", 0, "contingent: 3 of 4 rows true\na=0 b=0\n", ""},
+        {"\xEF\xBB\xBF" "a|b\r\n", "verdict -f -", 0, "contingent: 3 of 4 rows true\na=0 b=0\n", ""}, // a byte order mark
         {"a|b", "verdict -f -", 0, "contingent: 3 of 4 rows true\na=0 b=0\n", ""},
         {"a\r\n|b\n", "explain -f -", 0, "a|b\n", ""},
     };
@@ -745,7 +778,7 @@ TEST_F(CliTest, CtrlCStopsLongCommandsCleanly)
         if (code == 1 && Slurp(err).find("bytes are free") != std::string::npos)
             GTEST_SKIP() << "too little free space for a 4 GB table";
         EXPECT_EQ(code, 130);
-        EXPECT_EQ(Slurp(err), "Interrupted\n");
+        EXPECT_EQ(Slurp(err), "zorvane-cli: error: Interrupted\n");
     }
     EXPECT_EQ(Slurp(target), "old");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 3); // table.csv, out, err
@@ -867,10 +900,14 @@ TEST_F(CliTest, FaultsOfTheFormulaAreWarnedOfOrRefused)
     };
     const Formula formulas[] = {
         {"a&b|!c", {}},                                                            // neither
-        {"a|b&", {"Invalid operator at 4"}},                                       // the checker's fault alone
+        {"a|b&", {"Invalid operator at 4", "position 5: no operand before the end of the formula; read as true"}},
+        {"a&#", {"position 3: '#' is not a variable; read as true"}},            // an operand that is no variable alone
+        {"a& ", {"position 4: no operand before the end of the formula; read as true"}},
+        {"!(a)&b", {}},
         {"(a)(b)", {"ignored from position 4: (b)"}},                              // an ignored rest alone
         {"a b|c", {"ignored from position 3: b|c"}},
-        {"a&&b", {"Invalid operator at 2", "ignored from position 4: b"}},        // both
+        {"a&&b", {"Invalid operator at 2", "position 3: '&' is not a variable; read as true",
+                  "ignored from position 4: b"}},                                 // all three
     };
     const std::vector<std::vector<std::string>> commands = {
         {"eval", "F", "a=0"}, {"table", "F"}, {"verdict", "F"}, {"satisfy", "F", "--all"}, {"minimise", "F"},
@@ -912,9 +949,12 @@ TEST_F(CliTest, FaultsOfTheFormulaAreWarnedOfOrRefused)
     const Pair pairs[] = {
         {"a", "a", ""},
         {"a&&b", "a", "zorvane-cli: warning: first formula: Invalid operator at 2\n"
+                      "zorvane-cli: warning: first formula: position 3: '&' is not a variable; read as true\n"
                       "zorvane-cli: warning: first formula: ignored from position 4: b\n"},
         {"a", "a b", "zorvane-cli: warning: second formula: ignored from position 3: b\n"},
         {"a|", "(a)(b)", "zorvane-cli: warning: first formula: Invalid operator at 2\n"
+                         "zorvane-cli: warning: first formula: position 3: no operand before the end of the formula; "
+                         "read as true\n"
                          "zorvane-cli: warning: second formula: ignored from position 4: (b)\n"},
     };
     for (const Pair &pair : pairs) {
@@ -967,7 +1007,7 @@ TEST_F(CliTest, AnAnswerThatCannotBeWrittenEndsTheCommand)
     for (const auto &[args, what] : calls) {
         SCOPED_TRACE(args);
         EXPECT_EQ(Shell(std::string(ZORVANE_CLI) + " " + args + " > /dev/full 2> " + err), 1);
-        EXPECT_EQ(Slurp(err), "Could not write " + what + "\n");
+        EXPECT_EQ(Slurp(err), "zorvane-cli: error: Could not write " + what + "\n");
     }
     for (const std::string &args : {"satisfy --all --limit 0 " + many, "table " + many}) {
         SCOPED_TRACE(args);

@@ -173,7 +173,6 @@ TEST_F(MinimiseRows, WrongCalls)
         {{"minimise", "--vars", "ab", "--ones", "4"}, "minterm 4 is out of range for 2 variables"},
         {{"minimise", "--vars", "ab", "--ones", "x"}, "not a row number: x"},
         {{"minimise", "--vars", "ab", "--ones", "3-1"}, "range 3-1 is backwards"},
-        {{"minimise", "--vars", "ab", "--ones", "1", "--dont-care", "0-1"}, "minterm 1 is both a one and a don't care"},
         {{"minimise", "--vars", "aba", "--ones", "1"}, "variable a given twice"},
         {{"minimise", "--vars", "a_", "--ones", "1"}, "not a variable: _ (variables are letters and digits)"},
         {{"minimise", "--vars", "ab", "--ones", "1", "--zeros", "2"}, "--ones and --zeros cannot go together"},
@@ -206,14 +205,18 @@ TEST_F(MinimiseRows, FileFaults)
     const std::string missing = (dir_ / "missing.csv").string();
     const std::string badValue = File("bad.csv", "Value,a,\r\nQ,T\r\n");
     const std::string badPla = File("bad.pla", ".i 2\n.o 1\n1 1\n");
+    const std::string noOutputNames = File("no_ob.pla", ".i 1\n.o 1\n.ob\n1 1\n");
+    const std::string noInputNames = File("no_ilb.pla", ".i 1\n.o 1\n.ilb   # none\n1 1\n");
     const std::pair<std::vector<std::string>, std::string> rows[] = {
         {{"minimise", "--table", missing}, "zorvane-cli: error: Cannot open file " + missing + ": No such file or directory\n"},
         {{"minimise", "--pla", missing}, "zorvane-cli: error: Cannot open file " + missing + ": No such file or directory\n"},
         {{"minimise", "--table", badValue},
-         badValue + ": line 2, column 1 (Value): not a value: Q (1, 0, T, F, True, False, or -, X for don't care)\n"},
-        {{"minimise", "--pla", badPla}, badPla + ": line 3: 2 characters, but .i and .o make 3\n"},
+         "zorvane-cli: error: " + badValue + ": line 2, column 1 (Value): not a value: Q (1, 0, T, F, True, False, or -, X for don't care)\n"},
+        {{"minimise", "--pla", badPla}, "zorvane-cli: error: " + badPla + ": line 3: 2 characters, but .i and .o make 3\n"},
+        {{"minimise", "--pla", noOutputNames}, "zorvane-cli: error: " + noOutputNames + ": line 3: .ob names no outputs\n"},
+        {{"minimise", "--pla", noInputNames}, "zorvane-cli: error: " + noInputNames + ": line 3: .ilb names no inputs\n"},
         {{"minimise", "--table", Designs + "/half_adder.tsv", "--output", "Sum"},
-         Designs + "/half_adder.tsv: no output named Sum\n"},
+         "zorvane-cli: error: " + Designs + "/half_adder.tsv: no output named Sum\n"},
     };
     for (const auto &[args, err] : rows) {
         const Result r = Cli(args);
@@ -221,6 +224,52 @@ TEST_F(MinimiseRows, FileFaults)
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, err);
     }
+}
+
+// One rule for a row listed both as one (or zero) and as don't care, from
+// every source: it is a don't care, and the output is warned of.
+TEST_F(MinimiseRows, ADontCareWinsOverAOneOrAZeroWithAWarning)
+{
+    const std::string onAndDontCare = File("on_dc.pla", ".i 2\n.o 1\n.ob f\n11 1\n01 1\n-1 -\n.e\n");
+    const std::string offAndDontCare = File("off_dc.pla", ".i 2\n.o 1\n.type fdr\n.ob f\n1- 1\n0- 0\n00 -\n.e\n");
+    const std::string one = "zorvane-cli: warning: output Value: rows both one and don't care are don't cares\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string out, err;
+    } rows[] = {
+        {{"--vars", "abc", "--ones", "4-7", "--dont-care", "4,6"}, "a\nminimal\n1 product, 1 literal\n", one},
+        {{"--vars", "ab", "--zeros", "0", "--dont-care", "0"}, "a|!a\nminimal\nconstant\n",
+         "zorvane-cli: warning: output Value: rows both zero and don't care are don't cares\n"},
+        {{"--pla", onAndDontCare}, "a&!a\nminimal\nconstant\n",
+         "zorvane-cli: warning: output f: rows both one and don't care are don't cares\n"},
+        {{"--pla", offAndDontCare}, "a\nminimal\n1 product, 1 literal\n",
+         "zorvane-cli: warning: output f: rows both zero and don't care are don't cares\n"},
+    };
+    for (const auto &row : rows) {
+        std::vector<std::string> args = row.args;
+        args.insert(args.begin(), "minimise");
+        const Result r = Cli(args);
+        EXPECT_EQ(r.code, 0) << row.args[1] << " " << r.err;
+        EXPECT_EQ(r.out, row.out) << row.args[1];
+        EXPECT_EQ(r.err, row.err) << row.args[1];
+    }
+}
+
+// A UTF-8 byte order mark before a table or a PLA is passed over; an output
+// name that a PLA cannot hold ("#" starts a comment) is written changed, with
+// a note, and reads back as that name.
+TEST_F(MinimiseRows, AByteOrderMarkIsPassedOverAndNamesRoundTrip)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string csv = File("bom.csv", bom + "#x,a,\r\nTrue,T\r\nFalse,F\r\n");
+    const std::string pla = File("bom.pla", bom + ".i 1\n.o 1\n1 1\n.e\n");
+    EXPECT_EQ(Cli({"minimise", "--pla", pla}).out, "a\nminimal\n1 product, 1 literal\n");
+    const Result written = Cli({"minimise", "--table", csv, "--format", "pla"});
+    EXPECT_EQ(written.code, 0) << written.err;
+    EXPECT_EQ(written.err, "zorvane-cli: note: the output #x is written as _x (a PLA name holds no space or #)\n");
+    EXPECT_NE(written.out.find(".ob _x\n"), std::string::npos) << written.out;
+    const Result back = Cli({"minimise", "--pla", File("back.pla", written.out), "--output", "_x"});
+    EXPECT_EQ(back.out, "a\nminimal\n1 product, 1 literal\n") << back.err;
 }
 
 // Several outputs: a line each in file order, one label, the distinct

@@ -67,7 +67,7 @@ def _eval_rows():
     true, false = (b"Result: true\n", b"", 0), (b"Result: false\n", b"", 0)
 
     def expected(pos, found=b"\x00"):
-        return b"", b") expected but " + found + b" found at position " + pos + b"\n", 1
+        return b"", b"zorvane-cli: error: ) expected but " + found + b" found at position " + pos + b"\n", 1
 
     rows = [
         (b"a>b>c", [b"a=0", b"b=1", b"c=0"], true),
@@ -77,7 +77,7 @@ def _eval_rows():
         (b"a|b&c", [b"a=true", b"b=false", b"c=false"], true),
         (b"!a&b", [b"a=0", b"b=0"], false),
         (b"a&x", [b"a=1"], true),
-        (b"a", [b"a=0", b"a=1"], false),
+        (b"a", [b"a=0", b"b=1"], false),
         (b"x", [], true),
         (b" a&b", [b"b=0"], false),
         (b"a b", [b"a=0", b"b=1"], false),
@@ -89,9 +89,9 @@ def _eval_rows():
         (b"", [], true),
         (b"&a", [b"&=0"], false), (b"\xe9", [b"\xe9=false"], false),
         (b"(a b)", [], expected(b"4", b"b")),
-        (b"(a", [], expected(b"3")), (b"((a)", [], expected(b"5")),
-        (b"(a&", [], expected(b"5")), (b"(!)", [], expected(b"4")),
-        (b"()", [], expected(b"3")),
+        (b"(a", [], expected(b"3", b"end of formula")), (b"((a)", [], expected(b"5", b"end of formula")),
+        (b"(a&", [], expected(b"5", b"end of formula")), (b"(!)", [], expected(b"4", b"end of formula")),
+        (b"()", [], expected(b"3", b"end of formula")),
     ]
     for formula, args, result in rows:
         yield ("eval", formula, args) + result
@@ -101,7 +101,7 @@ def _table_rows():
     def csv(*lines):
         return b"".join(line + b"\r\n" for line in lines)
 
-    no_symbols = b"There are no symbols defined in your formula!\n"
+    no_symbols = b"zorvane-cli: error: There are no symbols defined in your formula!\n"
     yield ("table", b"a&b=b&a", [],
            csv(b"Value,a,b,", b"True,T,T", b"True,T,F", b"True,F,T", b"True,F,F"), b"", 0)
     yield "table", b"a", [], csv(b"Value,a,", b"True,T", b"False,F"), b"", 0
@@ -111,8 +111,8 @@ def _table_rows():
            csv(b"Value,1,0,", b"True,T,T", b"False,T,F", b"True,F,T", b"True,F,F"), b"", 0)
     yield ("table", b"A|a", [],
            csv(b"Value,A,a,", b"True,T,T", b"True,T,F", b"True,F,T", b"False,F,F"), b"", 0)
-    yield ("table", b"(a", [], csv(b"Value,a,"),
-           b") expected but \x00 found at position 3\n", 1)
+    yield ("table", b"(a", [], b"",
+           b"zorvane-cli: error: ) expected but end of formula found at position 3\n", 1)
     yield "table", b"&|", [], b"", no_symbols, 1
     yield "table", b"", [], b"", no_symbols, 1
     yield "vars", b"b&a|b", [], b"ba\n", b"", 0
@@ -220,8 +220,8 @@ def random_formula(rng):
 
 
 def random_valuation(rng, formula):
-    """Assignments for eval: the formula's variables, repeated ones that
-    disagree (the first wins), variables it lacks, and other characters."""
+    """Assignments for eval: the formula's variables, variables it lacks,
+    and other characters, each once (a repeated one is a wrong call)."""
     variables = ref.variable_list(formula)
     candidates = list(variables) * 3 + list(rng.sample(VARIABLES, 3))
     # Any character in operand position is looked up, a variable or not.
@@ -229,8 +229,8 @@ def random_valuation(rng, formula):
     candidates += [rng.choice(BINARY + b"!() "), rng.choice(FOREIGN)] + others[:3]
     values = [b"1", b"0", b"true", b"false"]
     count = rng.choice([0, 1, len(variables), len(variables) + 2])
-    return [bytes([rng.choice(candidates)]) + b"=" + rng.choice(values)
-            for _ in range(count)]
+    symbols = list(dict.fromkeys(rng.choice(candidates) for _ in range(count)))
+    return [bytes([symbol]) + b"=" + rng.choice(values) for symbol in symbols]
 
 
 # --- Calls -------------------------------------------------------------------------

@@ -117,6 +117,7 @@ class _Evaluator:
         self.length = len(formula)
         self.pos = 0
         self.char = END_OF_TEXT
+        self.stray = []  # (position, character) of each operand that is no variable
 
     def next_char(self):
         while True:
@@ -176,6 +177,8 @@ class _Evaluator:
             value = self.expression()
             self.expect(CLOSE)
             return value
+        if not (self.char < 128 and bytes([self.char]).isalnum()):
+            self.stray.append((self.pos, self.char))
         value = self.lookup(self.char)
         self.next_char()
         return value
@@ -246,6 +249,8 @@ def parse_valuation(args):
         if len(arg) < 3 or arg[1] != ord("="):
             raise UsageError(arg)
         value = arg[2:]
+        if any(symbol == arg[0] for symbol, _ in valuation):
+            raise UsageError(arg)
         if value in (b"1", b"true"):
             valuation.append((arg[0], True))
         elif value in (b"0", b"false"):
@@ -266,17 +271,64 @@ def ignored_from(formula: bytes):
     return reader.pos if reader.pos <= reader.length else None
 
 
+def _character_at(text: bytes, i: int):
+    """The character at text[i] as a terminal is shown it, and its length:
+    printable ASCII, a whole UTF-8 character, or the byte as \\xHH."""
+    if 0x20 <= text[i] < 0x7F:
+        return text[i:i + 1], 1
+    for length in (2, 3, 4):
+        try:
+            if len(text[i:i + length].decode("utf-8")) == 1 and i + length <= len(text):
+                return text[i:i + length], length
+        except UnicodeDecodeError:
+            pass
+    return b"\\x%02X" % text[i], 1
+
+
+def displayable(text: bytes) -> bytes:
+    shown, i = b"", 0
+    while i < len(text):
+        character, length = _character_at(text, i)
+        shown += character
+        i += length
+    return shown
+
+
+def error_line(message: bytes) -> bytes:
+    """An error on stderr: the end of the text named in words, line breaks kept."""
+    parts = [b"\n".join(displayable(line) for line in part.split(b"\n")) for part in message.split(b"\x00")]
+    return b"zorvane-cli: error: " + b"end of formula".join(parts) + b"\n"
+
+
+def stray_operands(formula: bytes):
+    """(position, character) of each operand that is no variable, in the
+    order read; none when the evaluator fails."""
+    reader = _Evaluator(formula, [])
+    try:
+        reader.run()
+    except EvaluationError:
+        return []
+    return reader.stray
+
+
 def warnings(formula: bytes) -> bytes:
     """What the commands that answer about a formula say first on stderr:
-    the checker's message, and the rest that the evaluator ignores."""
+    the checker's message, each operand that is no variable, and the rest
+    that the evaluator ignores."""
     lines = b""
     ok, message = check_syntax(formula)
     if not ok:
         lines += b"zorvane-cli: warning: " + message + b"\n"
+    for position, _ in stray_operands(formula):
+        at = b"zorvane-cli: warning: position " + str(position).encode("ascii") + b": "
+        if position > len(formula):
+            lines += at + b"no operand before the end of the formula; read as true\n"
+        else:
+            lines += at + b"'" + _character_at(formula, position - 1)[0] + b"' is not a variable; read as true\n"
     start = ignored_from(formula)
     if start is not None:
         lines += (b"zorvane-cli: warning: ignored from position " + str(start).encode("ascii")
-                  + b": " + formula[start - 1:] + b"\n")
+                  + b": " + displayable(formula[start - 1:]) + b"\n")
     return lines
 
 
@@ -298,18 +350,18 @@ def _answer(command: str, formula: bytes, args):
         try:
             result = evaluate(formula, valuation)
         except EvaluationError as e:
-            return b"", e.message + b"\n", 1
+            return b"", error_line(e.message), 1
         return (b"Result: true\n" if result else b"Result: false\n"), b"", 0
     if command == "table":
         variables = variable_list(formula)
         if not variables:
-            return b"", NO_SYMBOLS + b"\n", 1
+            return b"", error_line(NO_SYMBOLS), 1
         out = [csv_header(variables)]
         try:
             for result, values in truth_table_rows(formula, variables):
                 out.append(csv_row(result, values))
         except EvaluationError as e:
-            return b"".join(out), e.message + b"\n", 1
+            return b"", error_line(e.message), 1  # a table that fails writes nothing
         return b"".join(out), b"", 0
     raise UsageError(command)
 
