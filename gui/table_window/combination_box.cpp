@@ -31,6 +31,9 @@ TCombinationBox *CombinationBox = nullptr;
 namespace {
 
 constexpr int PollMilliseconds = 16; // new rows reach the view at most this often
+// Once the rows fill the page, only the progress line and the scroller change:
+// a few times a second is enough, and costs the main thread little.
+constexpr int FullPagePollMilliseconds = 250;
 constexpr int SavePollMilliseconds = 50;
 // A file up to this size is written at once on the GUI thread: a few
 // milliseconds, shorter than a progress window would take to appear.
@@ -217,6 +220,7 @@ void TCombinationBox::createReadNote()
 void TCombinationBox::createPollTimer()
 {
     PollTimer = new QTimer(this);
+    PollTimer->setObjectName(QStringLiteral("PollTimer"));
     PollTimer->setInterval(PollMilliseconds);
     connect(PollTimer, &QTimer::timeout, this, &TCombinationBox::PollThread);
     SaveTimer = new QTimer(this);
@@ -279,7 +283,7 @@ void TCombinationBox::FormShow()
     }
     Thread_ = std::make_unique<TCalculatorThread>(engine);
     StartJudging(engine);
-    PollTimer->start();
+    PollTimer->start(PollMilliseconds);
     ShowProgress();
 }
 
@@ -302,7 +306,7 @@ void TCombinationBox::ShowArgumentTable()
     }
     Thread_ = std::make_unique<TCalculatorThread>(std::move(engines));
     FirstFalseBtn_->setEnabled(Argument->counterexample.has_value());
-    PollTimer->start();
+    PollTimer->start(PollMilliseconds);
     ShowProgress();
 }
 
@@ -339,16 +343,17 @@ void TCombinationBox::GoToRow1Click()
     const std::shared_ptr<const TableEngine> &engine = ResultList_->Model()->Engine();
     if (!engine || !engine->Ok() || engine->VariableCount() == 0) return;
     const QString title = QStringLiteral("Go to Row");
-    const std::optional<QString> typed = Dialogs::Current().AskText(
-        this, title, QStringLiteral("Row number (1 to %1):").arg(Grouped(engine->RowCount())));
+    const std::uint64_t rows = engine->RowCount();
+    // A refused number keeps the dialog open with the text, saying why.
+    const std::optional<QString> typed = Dialogs::Current().AskCheckedText(
+        this, title, QStringLiteral("Row number (1 to %1):").arg(Grouped(rows)), QString(), [rows](const QString &text) {
+            return RowOfNumber(text, rows) ? QString()
+                                           : QStringLiteral("\"%1\" is not a row number: the rows are numbered 1 to %2.")
+                                                 .arg(text.trimmed(), Grouped(rows));
+        });
     if (!typed) return;
-    const std::optional<std::uint64_t> row = RowOfNumber(*typed, engine->RowCount());
-    if (!row) {
-        Dialogs::Current().Message(this, Dialogs::Icon::Error, title,
-                                   QStringLiteral("\"%1\" is not a row number: the rows are numbered 1 to %2.")
-                                       .arg(typed->trimmed(), Grouped(engine->RowCount())));
-        return;
-    }
+    const std::optional<std::uint64_t> row = RowOfNumber(*typed, rows);
+    if (!row) return;
     ResultList_->GoToRow(*row);
     ResultList_->Table()->setFocus();
 }
@@ -395,6 +400,8 @@ void TCombinationBox::PollThread()
     TrueRowsEachShown = progress.trueRowsEach;
     ShowProgress();
     if (finished) PollTimer->stop();
+    else if (progress.rowsDone >= static_cast<std::uint64_t>(ResultList_->Model()->PageRows()))
+        PollTimer->setInterval(FullPagePollMilliseconds);
 }
 
 void TCombinationBox::ShowProgress()

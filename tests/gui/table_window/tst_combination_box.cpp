@@ -153,6 +153,7 @@ private slots:
     void emptyFormulaStartsNoThread();
     void reshowStartsFromAnEmptyTable();
     void closingWhileRowsArriveStopsAtOnce();
+    void aFullPageIsRefreshedAFewTimesASecond();
     void saveWritesTheWholeTable_data();
     void saveWritesTheWholeTable();
     void saveEqualsTheCommandLineTable_data();
@@ -454,7 +455,8 @@ void TestCombinationBox::readNoteReadableOnAnyPalette()
 }
 
 // Ctrl+G asks for a row number: any row of the table is shown at once,
-// computed yet or not; anything else is refused with the range.
+// computed yet or not; anything else is refused with the range inside the
+// dialog, which stays open with the text typed.
 void TestCombinationBox::goToRow_data()
 {
     QTest::addColumn<QString>("formula");
@@ -473,6 +475,9 @@ void TestCombinationBox::goToRow_data()
     QTest::newRow("words") << "a|b|c|d" << QStringList{"last"} << qint64(-1)
                            << "\"last\" is not a row number: the rows are numbered 1 to 16.";
     QTest::newRow("cancelled") << "a|b|c|d" << QStringList{} << qint64(-1) << "";
+    QTest::newRow("refused, then mended in the same dialog")
+        << "a|b|c|d" << QStringList{"17", "16"} << qint64(15)
+        << "\"17\" is not a row number: the rows are numbered 1 to 16.";
 }
 
 void TestCombinationBox::goToRow()
@@ -486,11 +491,11 @@ void TestCombinationBox::goToRow()
     box->activateWindow(); // shortcuts work in the active window
     QVERIFY(QTest::qWaitForWindowActive(box.get()));
     QTest::keyClick(box.get(), Qt::Key_G, Qt::ControlModifier);
-    QCOMPARE(dialogs->textQuestions.size(), 1);
+    QCOMPARE(dialogs->textQuestions.size(), message.isEmpty() ? 1 : 2);
     QCOMPARE(dialogs->textQuestions[0],
              QStringLiteral("Go to Row|Row number (1 to %1):").arg(Grouped(Model(*box).Engine()->RowCount())));
-    QCOMPARE(dialogs->messages.size(), message.isEmpty() ? 0 : 1);
-    if (!message.isEmpty()) QCOMPARE(dialogs->messages[0].text, message);
+    QVERIFY(dialogs->messages.isEmpty());
+    QCOMPARE(dialogs->textRefusals, message.isEmpty() ? QStringList() : QStringList{answers[0] + "|" + message});
     if (row < 0) {
         QVERIFY(!box->ResultList()->CurrentRow());
         return;
@@ -718,6 +723,22 @@ void TestCombinationBox::closingWhileRowsArriveStopsAtOnce()
     }
 }
 
+// While a huge table computes, new rows no longer reach a full page: the
+// progress line is refreshed a few times a second, not at the rate rows come,
+// which kept the main thread busy; a new table starts quick again.
+void TestCombinationBox::aFullPageIsRefreshedAFewTimesASecond()
+{
+    const auto *poll = box->findChild<QTimer *>(QStringLiteral("PollTimer"));
+    QVERIFY(poll);
+    ShowFor(*box, ManyVariables(40));
+    QVERIFY(QTest::qWaitFor([&] { return poll->interval() >= 200; }, 10000));
+    QVERIFY(Model(*box).ComputedRows() >= static_cast<std::uint64_t>(Model(*box).PageRows()));
+    QVERIFY(poll->isActive());
+    box->Close1()->trigger();
+    ShowFor(*box, "a&b");
+    QVERIFY(poll->interval() < 50);
+}
+
 void TestCombinationBox::saveWritesTheWholeTable_data()
 {
     QTest::addColumn<QString>("formula");
@@ -788,6 +809,9 @@ void TestCombinationBox::saveOfAFailedTableWritesTheHeaderOnly()
 {
     ShowFor(*box, "(!)&a");
     QCOMPARE(SaveTo(QStringLiteral("failed.csv")), QByteArray("Value,a,\r\n"));
+    // Export too: the window shows the columns, so the file has them, where
+    // the command line refuses the formula and writes nothing.
+    QCOMPARE(ExportTo(QStringLiteral("failed.json")), QByteArray("{\"variables\": [\"a\"], \"rows\": [\n]}\n"));
 }
 
 void TestCombinationBox::cancelledSaveWritesNothing()
@@ -991,7 +1015,6 @@ void TestCombinationBox::exportEqualsTheCommandLineTable_data()
         QTest::addRow("%s with steps", format) << formula << "steps." + suffix << format << true << false;
     }
     QTest::newRow("unknown suffix: csv") << formula << "table.txt" << "csv" << false << false;
-    QTest::newRow("failed formula: the header") << "(!)&a" << "failed.json" << "json" << false << false;
     QTest::newRow("large json with steps, on the worker")
         << QString::fromStdString(ManyVariables(17)) << "large.json" << "json" << true << true;
 }
