@@ -153,5 +153,8 @@ QScrollArea *ScrollingContent(QWidget *content, QWidget *parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Tab goes from field to field inside; the area itself is no stop (a
+    // field that takes the focus is scrolled into view by the area).
+    scroll->setFocusPolicy(Qt::NoFocus);
     return scroll;
 }

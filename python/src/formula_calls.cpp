@@ -71,7 +71,8 @@ py::dict Inspect(const std::string &text)
     py::dict out;
     std::string message;
     out["check_ok"] = CheckSyntax(text, message);
-    out["check_message"] = Str(message);
+    out["check_message"] = Str(ShownMessage(message));
+    out["stray_notes"] = StrayOperandNotes(text);
     const CompiledFormula compiled(text);
     out["compile_error"] = compiled.Ok() ? py::none() : py::object(Str(compiled.Error()));
     out["variables"] = VariableList(text);

@@ -241,6 +241,9 @@ class Formula:
         info, faults = self._info, []
         if not info["check_ok"]:
             faults.append((info["check_message"], None))
+        for note in info["stray_notes"]:
+            # "position 3: '#' is not a variable; read as true"
+            faults.append((note, int(note.split(":", 1)[0].split()[1])))
         if info.get("ignored_from"):
             faults.append((info["ignored_note"], info["ignored_from"]))
         return faults

@@ -502,11 +502,11 @@ void TestArgumentBox::showTheTable_data()
     QTest::addColumn<QString>("conclusion");
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<QString>("line");
-    QTest::newRow("valid") << QStringList{"p>q", "", "p"} << "q" << QStringList{"p>q", "p", "q", "p", "q"}
+    QTest::newRow("valid") << QStringList{"p>q", "", "p"} << "q" << QStringList{"Premise 1: p>q", "Premise 2: p", "Conclusion: q", "p", "q"}
                            << "All 4 (2^2) rows. The argument is valid";
-    QTest::newRow("invalid") << QStringList{"p>q", "q"} << "p" << QStringList{"p>q", "q", "p", "p", "q"}
+    QTest::newRow("invalid") << QStringList{"p>q", "q"} << "p" << QStringList{"Premise 1: p>q", "Premise 2: q", "Conclusion: p", "p", "q"}
                              << "All 4 (2^2) rows. The argument is invalid. First counterexample: 3 (p=F q=T)";
-    QTest::newRow("inconsistent") << QStringList{"a&b", "!a"} << "c" << QStringList{"a&b", "!a", "c", "a", "b", "c"}
+    QTest::newRow("inconsistent") << QStringList{"a&b", "!a"} << "c" << QStringList{"Premise 1: a&b", "Premise 2: !a", "Conclusion: c", "a", "b", "c"}
                                   << "All 8 (2^3) rows. The argument is valid: the premises are inconsistent";
 }
 
