@@ -35,6 +35,7 @@
 #include <cmath>
 #include <numeric>
 #include <limits>
+#include <mutex>
 
 namespace Minimise::Detail {
 
@@ -185,6 +186,10 @@ IntegerSolution Solve(const CoverMatrix &matrix, const std::vector<int> &start, 
         model.setNumberStrong(0);
         model.branchAndBound();
     } else {
+        // The command driver parses its arguments through process-wide
+        // state: one run at a time, whichever thread asks.
+        static std::mutex driver;
+        const std::lock_guard lock(driver);
         CbcSolverUsefulData data;
         CbcMain0(model, data);
         model.passInMessageHandler(&silent);
