@@ -78,6 +78,9 @@ TDesignBox::TDesignBox(QWidget *parent) : QDialog(parent)
 TDesignBox::~TDesignBox()
 {
     stopAll();
+    // The undo stack goes with the window's children, after this object has
+    // become a plain widget; its last signals must not reach this window.
+    Undo->disconnect(this);
 }
 
 void TDesignBox::createTop()
