@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QValidator>
 #include <QVBoxLayout>
 
