@@ -41,14 +41,20 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 start_window_manager() {
-    openbox >"$WORK/wm.log" 2>&1 &
-    WM=$!
-    # The window manager announces itself on the root window once it runs.
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return
-        sleep 0.1
+    # The window manager announces itself on the root window once it runs;
+    # one that ends before it does (now and then at a new X server's start)
+    # is started once more.
+    local attempt
+    for attempt in 1 2; do
+        openbox >>"$WORK/wm.log" 2>&1 &
+        WM=$!
+        for _ in $(seq 300); do
+            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return
+            kill -0 "$WM" 2>/dev/null || break
+            sleep 0.1
+        done
     done
-    fail "openbox did not start"
+    fail "openbox did not start: $(tail -3 "$WORK/wm.log")"
 }
 MAIN_WINDOW='\.zvf\*? .+ Zorvane Formula$'
 
