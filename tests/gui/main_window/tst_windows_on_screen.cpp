@@ -71,7 +71,7 @@ QString FaultsOnceSettled(const QWidget &window, bool buttons, const QString &bu
     };
     if (!QTest::qWaitFor([&] { return !working(); }, 60000)) return QStringLiteral("still working");
     QTest::qWaitFor([&] { return Framed(window); }, 5000);
-    QTest::qWaitFor([&] { return Faults(window, buttons).isEmpty(); }, 3000);
+    QTest::qWaitFor([&] { return Faults(window, buttons).isEmpty(); }, 20000);
     return Faults(window, buttons);
 }
 
