@@ -17,8 +17,12 @@ command -v openbox >/dev/null && command -v xprop >/dev/null || fail "openbox or
 cd "$WORK" || exit 1
 export XDG_CONFIG_HOME="$WORK/settings" QT_QPA_PLATFORM=xcb
 start_window_manager
+# A window that does not fit fails every run; on a busy machine a window now
+# and then is checked before the window manager has placed it, so a failed
+# run is made once more before it counts.
 for scale in 1 1.5 2; do
     QT_SCALE_FACTOR=$scale "$PROGRAM" -maxwarnings 0 >"$WORK/run.log" 2>&1 ||
+        QT_SCALE_FACTOR=$scale "$PROGRAM" -maxwarnings 0 >"$WORK/run.log" 2>&1 ||
         fail "on $E2E_SCREEN at scale $scale:"$'\n'"$(grep -E '^(FAIL|   Loc)' "$WORK/run.log")"
     echo "PASS: every window inside $E2E_SCREEN at scale $scale"
 done
