@@ -1,6 +1,7 @@
 """The module's own contract: its arguments and errors, the sizes it
 refuses, files, and no crash on any text or argument."""
 
+import itertools
 import warnings
 
 import numpy as np
@@ -107,6 +108,12 @@ def test_answers_keep_their_parts():
     assert zorvane.Formula("a|!a").verdict().kind == "tautology" and zorvane.Formula("a&!a").verdict().kind == "contradiction"
     assert list(zorvane.Formula("a&!a").satisfy(all=True)) == []
     assert len(list(zorvane.Formula("a|b|c|d").satisfy(all=True, limit=None))) == 15
+    # Lazy: the rows of a 40-variable formula without a limit come as they are taken, in table order.
+    wide = zorvane.Formula("|".join("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN"))
+    taken = list(itertools.islice(wide.satisfy(all=True, limit=None), 70))
+    assert taken == list(wide.satisfy(all=True, limit=70)) and len(taken) == 70
+    assert taken[0] == {v: True for v in wide.variables} and len({tuple(r.values()) for r in taken}) == 70
+    assert [len(list(zorvane.Formula("a|b|c").satisfy(all=True, limit=n))) for n in (1, 4, 5, 7, 8)] == [1, 4, 5, 7, 7]
     e = zorvane.entails(["p>q", "q"], "p", all=True)
     assert (e.valid, e.counterexamples, e.count) == (False, [{"p": False, "q": True}], 1)
     assert zorvane.entails(["p", "!p"], "q").answer == "inconsistent" and zorvane.entails(["p"], "p|q").valid

@@ -352,10 +352,26 @@ class Formula:
 
     def satisfy(self, all: bool = False, limit: Optional[int] = 1000, progress: Progress = None) -> Iterator[dict]:
         """The true rows as dicts, in table order: the first one, or with
-        ``all`` up to ``limit`` of them (None or 0: every one). The rows are
-        found before the first is handed out."""
-        rows = _core.true_rows(self._text, _count(limit) if all else 1, progress)
-        return iter([_row(self.variables, r) for r in rows])
+        ``all`` up to ``limit`` of them (None or 0: every one). Lazy: the
+        first row is found at once (so a fault in the formula raises here),
+        the rest in batches that grow fourfold as they are taken."""
+        want = _count(limit) if all else 1
+        first = _core.true_rows(self._text, 1, progress)
+        return self._rows_from(first, want, progress)
+
+    def _rows_from(self, rows: list, want: int, progress: Progress) -> Iterator[dict]:
+        # The search for N rows finds the same first rows as any smaller one
+        # (table order), so each batch hands out only what is new; the work
+        # done again is at most a third of the whole.
+        handed, asked = 0, 1
+        while True:
+            for r in rows[handed:]:
+                yield _row(self.variables, r)
+            handed = len(rows)
+            if handed < asked or handed == want:
+                return
+            asked = asked * 4 if want == 0 else min(asked * 4, want)
+            rows = _core.true_rows(self._text, asked, progress)
 
     def minimise(self, pos: bool = False, work: int = DEFAULT_WORK, progress: Progress = None) -> Minimum:
         """The minimal sum of products (``pos``: product of sums), proven

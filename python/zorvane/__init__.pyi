@@ -145,7 +145,7 @@ class Formula:
     def compare(self, other: FormulaLike, progress: Progress = ...) -> Comparison: ...
     def equivalent(self, other: FormulaLike) -> bool: ...
     def satisfy(self, all: bool = ..., limit: Optional[int] = ..., progress: Progress = ...) -> Iterator[dict[str, bool]]:
-        """The first true row, or with all up to limit of them (None or 0: every one)."""
+        """The first true row, or with all up to limit of them (None or 0: every one); lazy: rows are found as they are taken."""
     def minimise(self, pos: bool = ..., work: int = ..., progress: Progress = ...) -> Minimum:
         """The minimal sum of products (pos: product of sums)."""
     def shortest(self, ops: str = ..., work: int = ..., progress: Progress = ...) -> Shortest:
