@@ -16,7 +16,6 @@ the exact multi-output minimum reaches within the budget of work.
 Usage: bench/design_vs_sympy.py BIN_DIR [--timeout S] [--runs N]
 """
 import argparse
-import json
 import os
 import random
 import statistics
@@ -24,6 +23,8 @@ import subprocess
 import sys
 import tempfile
 import time
+
+from sympy_worker import run_worker
 
 NAMES = "abcdefghijklmnopqrstuvwxyz"
 SINGLE = [(6, (1, 2, 3)), (8, (1, 2, 3)), (10, (1, 2, 3))]
@@ -99,14 +100,7 @@ print(json.dumps({"seconds": seconds, "products": len(terms),
 
 
 def sympy(n, ones, dont, timeout):
-    try:
-        done = subprocess.run([sys.executable, "-c", WORKER], input=json.dumps([n, ones, dont]),
-                              capture_output=True, text=True, timeout=timeout)
-    except subprocess.TimeoutExpired:
-        return None
-    if done.returncode != 0:
-        sys.exit(f"sympy failed: {done.stderr.strip()[-400:]}")
-    return json.loads(done.stdout)
+    return run_worker(WORKER, [n, ones, dont], timeout)
 
 
 def ms(s):

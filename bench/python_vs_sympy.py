@@ -19,15 +19,14 @@ Usage: PYTHONPATH=BUILD/python bench/python_vs_sympy.py [--timeout S] [--runs N]
 """
 import argparse
 import itertools
-import json
 import random
 import statistics
-import subprocess
 import sys
 import time
 
 import sympy
 import zorvane
+from sympy_worker import run_worker as sympy_call
 
 NAMES = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
 
@@ -39,18 +38,6 @@ def timed(call, runs):
         result = call()
         times.append(time.perf_counter() - start)
     return statistics.median(times), result
-
-
-def sympy_call(code, payload, timeout):
-    """Runs CODE (reading json PAYLOAD from stdin, printing json) in its own process; None on timeout."""
-    try:
-        done = subprocess.run([sys.executable, "-c", code], input=json.dumps(payload), capture_output=True,
-                              text=True, timeout=timeout)
-    except subprocess.TimeoutExpired:
-        return None
-    if done.returncode != 0:
-        sys.exit(f"sympy failed: {done.stderr.strip()[-400:]}")
-    return json.loads(done.stdout)
 
 
 def fmt(s):
