@@ -20,10 +20,21 @@ struct Function {
     Function Cofactor(int p, bool value) const;
     // The complement.
     Function Not() const;
+    // The function with the variable at position P negated.
+    Function Flipped(int p) const;
+    // The rows where both functions are true (or, with XOR, differ).
+    Function And(const Function &other) const;
+    Function Xor(const Function &other) const;
     // The function without the positions it does not depend on.
     Function Reduced() const;
     friend bool operator==(const Function &, const Function &) = default;
 };
+
+// The positions of F in groups such that F is the exclusive or of functions
+// of each group (and perhaps true): two positions are in one group when
+// flipping both changes F differently from flipping each alone. Each group in
+// increasing order, the groups by their first position.
+std::vector<std::vector<int>> ExclusiveGroups(const Function &f);
 
 // An empty function over N variables (N at most 62; its table must fit).
 Function EmptyFunction(std::string vars);

@@ -1,6 +1,7 @@
 #include "shortest.h"
 
 #include "function.h"
+#include "part.h"
 #include "notation/convert.h"
 #include "solve/solve.h"
 
@@ -11,99 +12,8 @@
 #include <tuple>
 
 namespace Shortest {
+
 namespace {
-
-// A formula being built: its text with the fewest brackets, its counts, and
-// how it binds as an operand (4 a factor, 3 "&", 2 "|" or "+", 1 ">" or "=").
-struct Part {
-    std::string text;
-    int operators = 0, negations = 0, level = 4;
-    std::shared_ptr<const Part> negated; // the formula this one is "!" of
-    auto Key() const { return std::tuple(operators, negations, text.size(), std::string_view(text)); }
-};
-
-void Keep(std::optional<Part> &best, Part candidate)
-{
-    if (!best || candidate.Key() < best->Key()) best = std::move(candidate);
-}
-
-int LevelOf(std::string_view text)
-{
-    int depth = 0, level = 4;
-    for (char c : text) {
-        if (c == '(') ++depth;
-        if (c == ')') --depth;
-        if (depth != 0) continue;
-        if (c == '>' || c == '=') level = 1;
-        if ((c == '|' || c == '+') && level > 2) level = 2;
-        if (c == '&' && level > 3) level = 3;
-    }
-    return level;
-}
-
-Part PartOf(std::string text)
-{
-    Part p{text, OperatorCount(text), NegationCount(text), LevelOf(text), nullptr};
-    return p;
-}
-
-std::string Bracketed(const Part &p, int level)
-{
-    return p.level >= level ? p.text : "(" + p.text + ")";
-}
-
-Part Not(const Part &p)
-{
-    if (p.negated) return *p.negated;
-    Part r{"!" + Bracketed(p, 4), p.operators, p.negations + 1, 4, std::make_shared<const Part>(p)};
-    return r;
-}
-
-Part Join(const Part &l, char op, const Part &r)
-{
-    const int level = op == '&' ? 3 : op == '|' || op == '+' ? 2 : 1;
-    const bool fromRight = level == 1;
-    return Part{Bracketed(l, fromRight ? level + 1 : level) + op + Bracketed(r, fromRight ? level : level + 1),
-                l.operators + r.operators + 1, l.negations + r.negations, level, nullptr};
-}
-
-Part Literal(char v, bool positive)
-{
-    return positive ? Part{std::string(1, v), 0, 0, 4, nullptr} : Not(Literal(v, true));
-}
-
-// The table of a function of at most four positions with variable q of the
-// list (position n-1-q) at bit q of the row, as Shortest4 takes it.
-Table4 InListOrder(std::uint64_t bits, int n)
-{
-    Table4 t = 0;
-    for (int m = 0; m < 16; ++m) {
-        std::uint64_t row = 0;
-        for (int p = 0; p < n; ++p) row |= static_cast<std::uint64_t>(m >> (n - 1 - p) & 1) << p;
-        if (bits >> row & 1) t |= static_cast<Table4>(1u << m);
-    }
-    return t;
-}
-
-// Counts the steps of the searches and sees the stop flag.
-class Work {
-public:
-    explicit Work(const Options &options) : options_(options) {}
-    // Spends STEPS; false once the budget is spent.
-    bool Spend(std::uint64_t steps)
-    {
-        if (options_.stop && options_.stop->load()) throw Minimise::Cancelled();
-        spent_ += steps;
-        if (options_.progress && spent_ / ReportEvery != (spent_ - steps) / ReportEvery)
-            options_.progress("shortest formula: " + std::to_string(spent_ / ReportEvery) + " M steps");
-        return spent_ <= options_.work;
-    }
-
-private:
-    static constexpr std::uint64_t ReportEvery = 1'000'000;
-    const Options &options_;
-    std::uint64_t spent_ = 0;
-};
 
 // The decomposition by a variable down to parts of four variables, each
 // function once.
@@ -115,7 +25,7 @@ public:
     Part Of(const Function &given)
     {
         const Function f = given.Reduced();
-        if (f.Count() <= 4) return Exact(f);
+        if (f.Count() <= 4) return ExactPart(f, operators_);
         const std::string key = Key(f);
         if (const auto found = memo_.find(key); found != memo_.end()) return found->second;
         // Reducing costs about n tables' words, each variable tried two more.
@@ -123,6 +33,7 @@ public:
         const bool wide = work_.Spend(words * 3);
         std::optional<Part> best;
         for (int p = 0; p < (wide ? f.Count() : 1); ++p) Keep(best, ByVariable(f, p));
+        if (operators_ == Operators::All && wide) ByExclusiveOr(best, f);
         memo_.emplace(key, *best);
         return *best;
     }
@@ -133,13 +44,6 @@ private:
         std::string key = f.vars + '/';
         key.append(reinterpret_cast<const char *>(f.bits.data()), f.bits.size() * sizeof(std::uint64_t));
         return key;
-    }
-
-    Part Exact(const Function &f)
-    {
-        const Table4 t = InListOrder(f.bits[0], f.Count());
-        std::string names(f.vars.rbegin(), f.vars.rend());
-        return PartOf(Shortest4(t, operators_, names + std::string(4 - names.size(), '?')).text);
     }
 
     Part ByVariable(const Function &f, int p)
@@ -154,6 +58,27 @@ private:
         const Part high = Of(one);
         if (all && one == zero.Not()) return Join(Literal(v, true), '=', high);
         return Join(Join(Literal(v, true), '&', high), '|', Join(Literal(v, false), '&', Of(zero)));
+    }
+
+    // F as the exclusive or of functions of disjoint variables, each written
+    // on its own (a variable alone in its group is one that F is linear in).
+    void ByExclusiveOr(std::optional<Part> &best, const Function &f)
+    {
+        work_.Spend(f.bits.size() * static_cast<std::uint64_t>(f.Count() * f.Count()) * 4);
+        const std::vector<std::vector<int>> groups = ExclusiveGroups(f);
+        if (groups.size() < 2) return;
+        // F is the exclusive or of its groups' functions with the others
+        // false, and of its value where all are false when the groups are even.
+        const bool inverted = groups.size() % 2 == 0 && f.Bit(0);
+        std::optional<Part> sum;
+        for (const std::vector<int> &group : groups) {
+            Function part = f;
+            for (int p = f.Count() - 1; p >= 0; --p)
+                if (!std::binary_search(group.begin(), group.end(), p)) part = part.Cofactor(p, false);
+            const Part written = Of(part);
+            sum = !sum ? written : Join(*sum, inverted && &group == &groups.back() ? '=' : '+', written);
+        }
+        Keep(best, *sum);
     }
 
     Operators operators_;

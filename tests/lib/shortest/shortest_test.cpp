@@ -256,6 +256,44 @@ TEST(Shortest, PastFourVariablesNeverLongerThanTheMinimalSumOrProductAndTheSameO
     }
 }
 
+// A random function of the variables named by VARIABLES as the sum of its true rows.
+std::string RandomOver(const std::string &variables, std::mt19937_64 &random)
+{
+    std::string text = RandomFunction(static_cast<int>(variables.size()), random);
+    for (char &c : text)
+        if (c >= 'a' && c <= 'z') c = variables[static_cast<std::size_t>(c - 'a')];
+    return text;
+}
+
+TEST(Shortest, AnExclusiveOrOfFunctionsOfDisjointVariablesIsNoLongerThanItsPartsJoined)
+{
+    const std::uint64_t seed = std::random_device()();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937_64 random(seed);
+    struct Split {
+        std::vector<std::string> parts;
+        char op; // how the parts are joined
+    };
+    const Split splits[] = {
+        {{"abc", "de"}, '+'},         {{"abcd", "efgh"}, '+'}, {{"abcd", "efgh"}, '='},
+        {{"ab", "cdef", "gh"}, '+'}, {{"abcde", "f"}, '='},    {{"a", "b", "cdefg"}, '+'},
+    };
+    for (const Split &split : splits) {
+        std::string formula, variables;
+        int bound = static_cast<int>(split.parts.size()) - 1;
+        for (const std::string &vars : split.parts) {
+            const std::string part = RandomOver(vars, random);
+            bound += Shortest::Shortest(TableEngine(part, vars)).operators;
+            formula += (formula.empty() ? "(" : std::string(1, split.op) + "(") + part + ")";
+            variables += vars;
+        }
+        const TableEngine table(formula, variables);
+        const Shortest::Result r = Shortest::Shortest(table);
+        EXPECT_LE(r.operators, bound) << formula << " gave " << r.text;
+        EXPECT_EQ(Walk(TableEngine(r.text, variables)), Walk(table)) << r.text;
+    }
+}
+
 TEST(Shortest, FromRowsTheShortestMeetingTheOnesAndZeros)
 {
     using Minimise::Rest;
