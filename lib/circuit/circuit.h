@@ -30,6 +30,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace Circuit {
 
@@ -72,12 +74,18 @@ Built FromDesign(const Minimise::Design &design, const Options &options);
 // What the summary tells: gates by type, the gate inputs, the levels (an
 // input is level 0, a gate one more than its deepest input), and how many
 // 14-pin packages of quad 2-input / triple 3-input / dual 4-input gates
-// (and hex inverters) it takes.
+// (and hex inverters) it takes. A one-input NAND or NOR is a two-input gate
+// with its inputs tied; a gate of W > 4 inputs counts as the tree of
+// (W - 1) / 3 four-input gates (rounded up) that makes it; each signal that
+// some pin inverts counts as one inverter.
 struct Summary {
     std::map<GateType, int> gates;
     int gateInputs = 0;
     int levels = 0;
     int packages = 0;
+    int invertedInputs = 0; // the pins with a bubble
+    // The packages by kind, as "quad 2-input NAND" or "hex inverter".
+    std::vector<std::pair<std::string, int>> packageKinds;
 };
 Summary Summarise(const Netlist &netlist);
 // The summary as the lines printed on stderr and shown under the picture.
