@@ -8,6 +8,7 @@ PACKAGES=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcadical-dev libbdd-dev python3-sympy qt6-svg-dev
+  libgraphviz-dev   # decision diagrams, laid out by Graphviz's library in the process
   coinor-libcbc-dev libgfortran-12-dev
   fonts-liberation
   xvfb xauth xdotool x11-utils imagemagick openbox

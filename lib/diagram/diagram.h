@@ -62,8 +62,9 @@ struct Diagram {
 
 // FORMULA must pass the checker. Raises Refused, Cancelled.
 Diagram Build(std::string_view formula, const Options &options);
-// The node count (terminals included) of FORMULA in ORDER, without a drawing.
-std::size_t CountNodes(std::string_view formula, std::string_view order);
+// The node count (terminals included) of FORMULA in ORDER (empty: the order
+// of first occurrence), without a drawing. Raises Refused.
+std::size_t CountNodes(std::string_view formula, std::string_view order, bool noZero = false);
 
 struct Placed {
     int id = 0;

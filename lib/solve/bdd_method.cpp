@@ -5,6 +5,8 @@
 // manager is started afresh and the answer is "cannot tell".
 #include "methods.h"
 
+#include "bdd_lock.h"
+
 #include <bdd.h>
 
 #include <algorithm>
@@ -17,8 +19,7 @@ namespace {
 
 constexpr int MaxVariables = 62;
 
-std::mutex Manager;
-int LastError = 0; // guarded by Manager
+int LastError = 0; // guarded by BddLock()
 
 void RecordError(int code)
 {
@@ -29,7 +30,7 @@ void RecordError(int code)
 // so wiped) when the question is answered.
 class Session {
 public:
-    explicit Session(int nodes) : lock_(Manager)
+    explicit Session(int nodes) : lock_(BddLock())
     {
         LastError = 0;
         const int start = std::min(nodes, 1 << 16);
@@ -148,6 +149,12 @@ bool EachTrue(const bdd &f, int level, int n, std::uint64_t row,
 }
 
 } // namespace
+
+std::mutex &BddLock()
+{
+    static std::mutex manager;
+    return manager;
+}
 
 namespace BddMethod {
 
