@@ -85,6 +85,7 @@ Value Operation(Builder &builder, const LogicNode &node, const std::vector<Logic
 // hold every variable it reads).
 Netlist Written(const CompiledFormula &compiled, const std::string &variables, const std::string &output)
 {
+
     const LogicTree tree = TreeOf(compiled);
     Builder builder(variables);
     std::array<int, 256> index{};
@@ -102,6 +103,22 @@ Netlist Written(const CompiledFormula &compiled, const std::string &variables, c
     }
     builder.Output(output, values.empty() ? Value::Const(true) : values.back());
     return builder.Take();
+}
+
+// The shortest formula's circuit: its structure, or a constant output for
+// the constant function that it writes as "v|!v" or "v&!v".
+Netlist ShortestNetlist(const std::string &text, const std::string &variables, const std::string &output)
+{
+    for (const bool value : {false, true}) {
+        Minimise::Cover constant;
+        constant.constant = value;
+        if (text == Minimise::Text(constant, variables)) {
+            Builder builder(variables);
+            builder.Output(output, Value::Const(value));
+            return builder.Take();
+        }
+    }
+    return Written(CompiledFormula(text), variables, output);
 }
 
 // A term's literals (a product's in a sum of products, a sum's in a product
@@ -178,7 +195,7 @@ Built FromFormula(std::string_view formula, const Options &options, std::string 
         } else if (options.form == Form::Shortest) {
             const TableEngine table(formula, variables);
             const Shortest::Result shortest = Shortest::Shortest(table, ShortestOptions(options));
-            built = Finish(Written(CompiledFormula(shortest.text), variables, output), shortest.proven,
+            built = Finish(ShortestNetlist(shortest.text, variables, output), shortest.proven,
                            ShortestLabel(shortest.proven), options);
         } else {
             const TableEngine table(formula, variables);
@@ -211,7 +228,7 @@ Built FromDesign(const Minimise::Design &design, const Options &options)
     try {
         if (options.form == Form::Shortest) {
             const Shortest::Result shortest = Shortest::ShortestOfDesign(design, ShortestOptions(options));
-            built = Finish(Written(CompiledFormula(shortest.text), design.variables, names.front()), shortest.proven,
+            built = Finish(ShortestNetlist(shortest.text, design.variables, names.front()), shortest.proven,
                            ShortestLabel(shortest.proven), options);
         } else {
             const Minimise::DesignCover cover =
