@@ -5,6 +5,8 @@
 #include "circuit/drawing_layout.h"
 #include "circuit/drawing_symbol.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace Circuit {
@@ -13,6 +15,8 @@ namespace {
 std::string Num(double v)
 {
     char text[32];
+    if (v == std::floor(v) && std::abs(v) < 1e9)
+        return {text, std::to_chars(text, text + sizeof text, static_cast<long long>(v)).ptr};
     std::snprintf(text, sizeof text, "%.1f", v);
     std::string s = text;
     if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
@@ -41,9 +45,17 @@ std::string Escaped(const std::string &text)
     return out;
 }
 
-std::string Line(double x1, double y1, double x2, double y2)
+void Line(std::string &out, double x1, double y1, double x2, double y2)
 {
-    return "<line x1=\"" + Num(x1) + "\" y1=\"" + Num(y1) + "\" x2=\"" + Num(x2) + "\" y2=\"" + Num(y2) + "\"/>\n";
+    out += "<line x1=\"";
+    out += Num(x1);
+    out += "\" y1=\"";
+    out += Num(y1);
+    out += "\" x2=\"";
+    out += Num(x2);
+    out += "\" y2=\"";
+    out += Num(y2);
+    out += "\"/>\n";
 }
 
 std::string Text(double x, double y, const std::string &anchor, int size, const std::string &text)
@@ -78,7 +90,7 @@ std::string GateSvg(const Part &part, Symbols symbols)
     std::string out = "<g data-part=\"gate\" data-gate=\"" + std::string(GateName(part.type)) + "\" data-in=\"" + pins
                       + "\" data-out=\"" + At(part.output) + "\" stroke=\"black\" stroke-width=\"1.5\" fill=\"white\">\n";
     const Shape shape = ShapeOf(part, symbols);
-    for (const Lead &lead : shape.leads) out += Line(lead.x1, lead.y, lead.x2, lead.y);
+    for (const Lead &lead : shape.leads) Line(out, lead.x1, lead.y, lead.x2, lead.y);
     out += "<path d=\"" + BodyPath(shape) + "\"/>\n";
     if (!shape.back.empty()) {
         Shape back;
@@ -119,7 +131,8 @@ std::string Svg(const Layout &layout)
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\""
                       + w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h + "\">\n<rect x=\"0\" y=\"0\" width=\"" + w
                       + "\" height=\"" + h + "\" fill=\"white\"/>\n<g stroke=\"black\" stroke-width=\"1.5\" fill=\"none\">\n";
-    for (const Segment &wire : layout.wires) out += Line(wire.a.x, wire.a.y, wire.b.x, wire.b.y);
+    out.reserve(out.size() + 48 * layout.wires.size() + 400 * layout.parts.size());
+    for (const Segment &wire : layout.wires) Line(out, wire.a.x, wire.a.y, wire.b.x, wire.b.y);
     out += "</g>\n";
     for (const Point &dot : layout.dots)
         out += "<circle cx=\"" + Num(dot.x) + "\" cy=\"" + Num(dot.y) + "\" r=\"3\" fill=\"black\"/>\n";

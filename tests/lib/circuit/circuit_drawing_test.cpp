@@ -362,8 +362,16 @@ TEST_F(Drawing, PdflatexTypesetsTheTikz)
     if (Run("kpsewhich circuitikz.sty > /dev/null") != 0) GTEST_SKIP() << "circuitikz (texlive-pictures) is not installed";
     Netlist netlist = Showcase();
     netlist.outputs.push_back({"x_1&%$#{}~^\\", -1, false});
+    // Taller than TeX's largest length at the usual scale, and wider than a port's inputs.
+    Netlist tall;
+    tall.variables = "abcd";
+    tall.gates = {{GateType::And, {}}, {GateType::Or, {}}};
+    for (int i = 0; i < 1000; ++i) tall.gates[0].inputs.push_back({i % 4, i % 3 == 0});
+    for (int i = 0; i < 20; ++i) tall.gates[1].inputs.push_back({i % 5, false});
+    tall.outputs = {{"F", 5, std::nullopt}};
     std::string document = "\\documentclass{article}\n\\usepackage{circuitikz}\n\\begin{document}\n";
-    for (const Symbols symbols : {Symbols::Ansi, Symbols::Iec}) document += Tikz(netlist, symbols) + "\n\n";
+    for (const Symbols symbols : {Symbols::Ansi, Symbols::Iec})
+        for (const Netlist *n : {&netlist, &tall}) document += Tikz(*n, symbols) + "\n\n";
     Save("c.tex", document + "\\end{document}\n");
     EXPECT_EQ(Run("pdflatex -interaction=nonstopmode -halt-on-error c.tex > log.txt 2>&1 || (tail -30 log.txt; false)"), 0);
 }
