@@ -1,6 +1,7 @@
 #include "gates.h"
 
 #include "formula/alphabet.h"
+#include "formula/reading.h"
 #include "notation/logic_tree.h"
 #include "shortest/shortest.h"
 
@@ -186,7 +187,7 @@ Built FromFormula(std::string_view formula, const Options &options, std::string 
 {
     CheckFanIn(options);
     const CompiledFormula compiled(formula);
-    if (!compiled.Ok()) throw Refused(compiled.Error());
+    if (!compiled.Ok()) throw Refused(ShownMessage(compiled.Error())); // its end of text in words, not a NUL
     const std::string variables = VariableList(formula);
     Built built;
     try {

@@ -78,7 +78,7 @@ std::string SummaryText(const Summary &summary)
     text += "levels: " + std::to_string(summary.levels) + "\n";
     std::string kinds;
     for (const auto &[kind, count] : summary.packageKinds)
-        kinds += (kinds.empty() ? "" : ", ") + std::to_string(count) + " " + kind;
+        kinds += (kinds.empty() ? "" : ", ") + std::to_string(count) + " " + kind + (count == 1 ? "" : "s");
     text += "14-pin packages: " + std::to_string(summary.packages) + (kinds.empty() ? "" : " (" + kinds + ")") + "\n";
     return text;
 }

@@ -374,7 +374,7 @@ TEST(CircuitSummary, CountsGatesInputsLevelsAndPackages)
               "gate inputs: 24\n"
               "inverted inputs: 1\n"
               "levels: 4\n"
-              "14-pin packages: 7 (1 hex inverter, 2 dual 4-input AND, 1 quad 2-input OR, 2 quad 2-input NAND, "
+              "14-pin packages: 7 (1 hex inverter, 2 dual 4-input ANDs, 1 quad 2-input OR, 2 quad 2-input NANDs, "
               "1 triple 3-input NAND)\n");
     EXPECT_EQ(Circuit::SummaryText(Circuit::Summarise(Netlist{"a", {}, {{"F", 0, std::nullopt}}})),
               "gates: none\ngate inputs: 0\nlevels: 0\n14-pin packages: 0\n");
