@@ -3,6 +3,7 @@
 #include "files/formula_file.h"
 #include "formula/alphabet.h"
 #include "formula/reading.h"
+#include "circuit_command.h"
 #include "convert_command.h"
 #include "shortest_command.h"
 #include "design_commands.h"
@@ -73,6 +74,17 @@ constexpr const char *Usage =
     "                             free; and-or: only &, | and !), whether it is proven\n"
     "                             shortest (always up to 4 variables), and its size;\n"
     "                             also from rows, as minimise takes them (one output)\n"
+    "  circuit FORMULA [--form written|sop|pos|shortest] [--gates and-or|nand|nor]\n"
+    "          [--fan-in K] [--symbols ansi|iec] [--format svg|tikz|verilog] [-o FILE]\n"
+    "                             the gate circuit: the formula's own structure, the\n"
+    "                             minimal sum (default) or product, or the shortest\n"
+    "                             formula; in and-or, NAND or NOR gates (an inverter\n"
+    "                             is a one-input gate), none wider than K inputs;\n"
+    "                             drawn as SVG or TikZ, or written as Verilog; every\n"
+    "                             circuit proven equal to its formula; its gates,\n"
+    "                             inputs, levels and 14-pin packages on stderr. Also\n"
+    "                             from rows, as minimise takes them: several outputs\n"
+    "                             share their products\n"
     "  normal FORMULA --dnf|--cnf|--nnf\n"
     "                             the canonical disjunctive or conjunctive form (up to\n"
     "                             20 variables), or the negation normal form\n"
@@ -96,7 +108,8 @@ constexpr const char *Usage =
     "              reads it from standard input, where a line break ends a line\n"
     "              as in a file\n"
     "  -g FILE     read compare's second formula from a .zvf file (or \"-\")\n"
-    "  -o FILE     write the table to FILE instead of standard output\n"
+    "  -o FILE     write the table (circuit: the circuit) to FILE instead of\n"
+    "              standard output\n"
     "  --strict    a formula that the syntax check refuses, that has an operand\n"
     "              that is no variable (an operator, a bracket, any other\n"
     "              character, or the end of the formula, all read as true), or\n"
@@ -143,6 +156,7 @@ struct Call {
     RowsSource rows;                   // minimise from rows: --vars ... or a file
     std::optional<Minimise::Design> listed; // the design of --vars and its lists
     std::optional<Shortest::Operators> operators; // shortest --ops
+    CircuitRequest circuit;            // circuit's form, gates, fan-in, symbols and format
 };
 
 // A count of up to 20 digits that fits in 64 bits.
@@ -206,6 +220,8 @@ std::vector<Source> ParseOptions(const std::vector<std::string> &args, Call &cal
         const std::string &a = args[i];
         if (!optionsEnded && a == "--") {
             optionsEnded = true;
+        } else if (std::string usage; !optionsEnded && call.command == "circuit" && TakeCircuitOption(args, i, call.circuit, usage)) {
+            if (!usage.empty()) throw UsageError{usage};
         } else if (!optionsEnded && (a == "-f" || a == "-g" || a == "-o" || a == "--limit")) {
             if (i + 1 >= args.size()) throw UsageError{a + (a == "--limit" ? " needs a number" : " needs a file name")};
             const std::string &value = args[++i];
@@ -264,14 +280,16 @@ std::vector<Source> ParseOptions(const std::vector<std::string> &args, Call &cal
 // Which options go with which command.
 void CheckOptions(const Call &call)
 {
-    if (call.outputFile && call.command != "table") throw UsageError{"-o goes with table"};
+    if (call.outputFile && call.command != "table" && call.command != "circuit")
+        throw UsageError{"-o goes with table or circuit"};
     if (call.formatGiven && call.command != "table" && call.command != "minimise")
         throw UsageError{"--format goes with table or minimise"};
     if (call.formatGiven && (call.command == "minimise") != call.plaFormat)
         throw UsageError{call.plaFormat ? "--format pla goes with minimise" : "minimise writes --format pla only"};
     if (call.plaFormat && call.productOfSums) throw UsageError{"--format pla writes a sum of products: not with --pos"};
-    if ((call.rows.Given() || call.rows.output) && call.command != "minimise" && call.command != "shortest")
-        throw UsageError{"--vars, --ones, --zeros, --dont-care, --table, --pla and --output go with minimise or shortest"};
+    if ((call.rows.Given() || call.rows.output) && call.command != "minimise" && call.command != "shortest"
+        && call.command != "circuit")
+        throw UsageError{"--vars, --ones, --zeros, --dont-care, --table, --pla and --output go with minimise, shortest or circuit"};
     if (call.operators && call.command != "shortest") throw UsageError{"--ops goes with shortest"};
     if (call.steps && call.command != "table") throw UsageError{"--steps goes with table"};
     if (call.secondFile && call.command != "compare") throw UsageError{"-g goes with compare"};
@@ -353,7 +371,7 @@ Call Parse(std::vector<std::string> args)
     call.command = args[0];
     static const std::vector<std::string> commands = {"check", "vars", "explain", "eval", "table", "verdict", "compare",
                                                       "satisfy", "minimise", "shortest", "normal", "dimacs", "convert",
-                                                      "entails", "consistent"};
+                                                      "entails", "consistent", "circuit"};
     if (std::find(commands.begin(), commands.end(), call.command) == commands.end())
         throw UsageError{"unknown command: " + call.command};
     std::vector<Source> given = ParseOptions(args, call);
@@ -443,7 +461,7 @@ std::string OutputOf(const std::string &command)
         {"eval", "the result"},        {"table", "the table"},    {"verdict", "the verdict"},
         {"compare", "the comparison"}, {"satisfy", "the rows"},  {"minimise", "the simplified formula"}, {"shortest", "the shortest formula"},
         {"normal", "the normal form"}, {"dimacs", "the CNF"},  {"convert", "the conversion"},
-        {"entails", "the verdict"},    {"consistent", "the verdict"},
+        {"entails", "the verdict"},    {"consistent", "the verdict"}, {"circuit", "the circuit"},
     };
     for (const auto &[name, output] : outputs)
         if (name == command) return std::string(output);
@@ -752,7 +770,7 @@ int ToOutput(const Call &call, std::FILE *out, std::FILE *err, const TableBody &
         LongWork work(err);
         written = body(out, work);
     }
-    if (!written.ok || std::fflush(out) != 0) throw Failure{"Could not write the table"};
+    if (!written.ok || std::fflush(out) != 0) throw Failure{"Could not write " + OutputOf(call.command)};
     if (written.error) PrintError(err, *written.error);
     return written.error ? 1 : 0;
 }
@@ -841,6 +859,18 @@ int SeveralTable(const std::vector<std::string> &formulas, const Call &call, std
     });
 }
 
+// The circuit of a formula or of rows, on standard output or in -o's file.
+int CircuitOutput(const Call &call, const std::string *formula, std::FILE *out, std::FILE *err)
+{
+    std::string text;
+    if (const int code = formula ? CircuitCommand(*formula, call.circuit, text, err)
+                                 : CircuitRowsCommand(call.rows, call.listed, call.circuit, text, err))
+        return code;
+    return ToOutput(call, out, err, [&text](std::FILE *to, LongWork &) {
+        return Written{std::fwrite(text.data(), 1, text.size(), to) == text.size(), std::nullopt};
+    });
+}
+
 int Answer(const Call &call, const std::vector<std::string> &formulas, std::FILE *out, std::FILE *err,
            const FreeSpaceQuery &freeSpace)
 {
@@ -869,6 +899,7 @@ int Answer(const Call &call, const std::vector<std::string> &formulas, std::FILE
     if (VariableList(formula).empty()) throw Failure{NoSymbolsMessage};
     if (call.command == "satisfy") return SatisfyCommand(formula, call.all, call.limit, out, err);
     if (call.command == "minimise") return MinimiseCommand(formula, call.productOfSums, call.plaFormat, out, err);
+    if (call.command == "circuit") return CircuitOutput(call, &formula, out, err);
     if (call.command == "shortest")
         return ShortestCommand(formula, call.operators.value_or(Shortest::Operators::All), out, err);
     if (call.command == "normal") return NormalCommand(formula, *call.normalForm, out, err);
@@ -880,6 +911,7 @@ int Answer(const Call &call, const std::vector<std::string> &formulas, std::FILE
 // answers, and makes sure that the answer was written.
 int Run(const Call &call, std::FILE *out, std::FILE *err, const FreeSpaceQuery &freeSpace)
 {
+    if (call.rows.Given() && call.command == "circuit") return CircuitOutput(call, nullptr, out, err);
     if (call.rows.Given()) {
         const int code = call.command == "shortest"
                              ? ShortestRowsCommand(call.rows, call.listed,

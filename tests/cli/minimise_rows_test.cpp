@@ -184,7 +184,7 @@ TEST_F(MinimiseRows, WrongCalls)
         {{"minimise", "--output", "y", "a"}, "--output goes with --table or --pla"},
         {{"minimise", "--vars"}, "--vars needs a value"},
         {{"minimise", "--pla", pla, "--pla", pla}, "--pla given twice"},
-        {{"table", "--vars", "ab", "--ones", "1"}, "--vars, --ones, --zeros, --dont-care, --table, --pla and --output go with minimise or shortest"},
+        {{"table", "--vars", "ab", "--ones", "1"}, "--vars, --ones, --zeros, --dont-care, --table, --pla and --output go with minimise, shortest or circuit"},
         {{"table", "a", "--format", "pla"}, "--format pla goes with minimise"},
         {{"minimise", "a", "--format", "csv"}, "minimise writes --format pla only"},
         {{"minimise", "--pla", pla, "--pos", "--format", "pla"}, "--format pla writes a sum of products: not with --pos"},
