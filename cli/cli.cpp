@@ -3,6 +3,7 @@
 #include "files/formula_file.h"
 #include "formula/alphabet.h"
 #include "formula/reading.h"
+#include "bdd_command.h"
 #include "circuit_command.h"
 #include "convert_command.h"
 #include "shortest_command.h"
@@ -85,6 +86,14 @@ constexpr const char *Usage =
     "                             inputs, levels and 14-pin packages on stderr. Also\n"
     "                             from rows, as minimise takes them: several outputs\n"
     "                             share their products\n"
+    "  bdd FORMULA [--order VARS | --best | --sift] [--no-zero] [--format svg|dot]\n"
+    "      [-o FILE]              the reduced ordered decision diagram (BDD), one row\n"
+    "                             per variable: in the order of first occurrence, in\n"
+    "                             VARS, in the order of fewest nodes (exact up to 12\n"
+    "                             variables, sifted past them) or sifted; low edges\n"
+    "                             dashed, high edges solid, terminals 0 and 1 (--no-zero\n"
+    "                             leaves 0 out); drawn as SVG (up to 2,000 nodes) or\n"
+    "                             written as DOT; its node count and order on stderr\n"
     "  normal FORMULA --dnf|--cnf|--nnf\n"
     "                             the canonical disjunctive or conjunctive form (up to\n"
     "                             20 variables), or the negation normal form\n"
@@ -108,8 +117,8 @@ constexpr const char *Usage =
     "              reads it from standard input, where a line break ends a line\n"
     "              as in a file\n"
     "  -g FILE     read compare's second formula from a .zvf file (or \"-\")\n"
-    "  -o FILE     write the table (circuit: the circuit) to FILE instead of\n"
-    "              standard output\n"
+    "  -o FILE     write the table (bdd: the diagram, circuit: the circuit) to FILE\n"
+    "              instead of standard output\n"
     "  --strict    a formula that the syntax check refuses, that has an operand\n"
     "              that is no variable (an operator, a bracket, any other\n"
     "              character, or the end of the formula, all read as true), or\n"
@@ -156,6 +165,7 @@ struct Call {
     RowsSource rows;                   // minimise from rows: --vars ... or a file
     std::optional<Minimise::Design> listed; // the design of --vars and its lists
     std::optional<Shortest::Operators> operators; // shortest --ops
+    BddRequest bdd;                    // bdd's order, format and --no-zero
     CircuitRequest circuit;            // circuit's form, gates, fan-in, symbols and format
 };
 
@@ -220,6 +230,8 @@ std::vector<Source> ParseOptions(const std::vector<std::string> &args, Call &cal
         const std::string &a = args[i];
         if (!optionsEnded && a == "--") {
             optionsEnded = true;
+        } else if (std::string usage; !optionsEnded && call.command == "bdd" && TakeBddOption(args, i, call.bdd, usage)) {
+            if (!usage.empty()) throw UsageError{usage};
         } else if (std::string usage; !optionsEnded && call.command == "circuit" && TakeCircuitOption(args, i, call.circuit, usage)) {
             if (!usage.empty()) throw UsageError{usage};
         } else if (!optionsEnded && (a == "-f" || a == "-g" || a == "-o" || a == "--limit")) {
@@ -280,8 +292,8 @@ std::vector<Source> ParseOptions(const std::vector<std::string> &args, Call &cal
 // Which options go with which command.
 void CheckOptions(const Call &call)
 {
-    if (call.outputFile && call.command != "table" && call.command != "circuit")
-        throw UsageError{"-o goes with table or circuit"};
+    if (call.outputFile && call.command != "table" && call.command != "bdd" && call.command != "circuit")
+        throw UsageError{"-o goes with table, bdd or circuit"};
     if (call.formatGiven && call.command != "table" && call.command != "minimise")
         throw UsageError{"--format goes with table or minimise"};
     if (call.formatGiven && (call.command == "minimise") != call.plaFormat)
@@ -371,7 +383,7 @@ Call Parse(std::vector<std::string> args)
     call.command = args[0];
     static const std::vector<std::string> commands = {"check", "vars", "explain", "eval", "table", "verdict", "compare",
                                                       "satisfy", "minimise", "shortest", "normal", "dimacs", "convert",
-                                                      "entails", "consistent", "circuit"};
+                                                      "entails", "consistent", "bdd", "circuit"};
     if (std::find(commands.begin(), commands.end(), call.command) == commands.end())
         throw UsageError{"unknown command: " + call.command};
     std::vector<Source> given = ParseOptions(args, call);
@@ -461,7 +473,7 @@ std::string OutputOf(const std::string &command)
         {"eval", "the result"},        {"table", "the table"},    {"verdict", "the verdict"},
         {"compare", "the comparison"}, {"satisfy", "the rows"},  {"minimise", "the simplified formula"}, {"shortest", "the shortest formula"},
         {"normal", "the normal form"}, {"dimacs", "the CNF"},  {"convert", "the conversion"},
-        {"entails", "the verdict"},    {"consistent", "the verdict"}, {"circuit", "the circuit"},
+        {"entails", "the verdict"},    {"consistent", "the verdict"}, {"bdd", "the diagram"}, {"circuit", "the circuit"},
     };
     for (const auto &[name, output] : outputs)
         if (name == command) return std::string(output);
@@ -859,6 +871,16 @@ int SeveralTable(const std::vector<std::string> &formulas, const Call &call, std
     });
 }
 
+// The decision diagram, on standard output or in -o's file.
+int Bdd(const std::string &formula, const Call &call, std::FILE *out, std::FILE *err)
+{
+    std::string text;
+    if (const int code = BddCommand(formula, call.bdd, text, err)) return code;
+    return ToOutput(call, out, err, [&text](std::FILE *to, LongWork &) {
+        return Written{std::fwrite(text.data(), 1, text.size(), to) == text.size(), std::nullopt};
+    });
+}
+
 // The circuit of a formula or of rows, on standard output or in -o's file.
 int CircuitOutput(const Call &call, const std::string *formula, std::FILE *out, std::FILE *err)
 {
@@ -904,6 +926,7 @@ int Answer(const Call &call, const std::vector<std::string> &formulas, std::FILE
         return ShortestCommand(formula, call.operators.value_or(Shortest::Operators::All), out, err);
     if (call.command == "normal") return NormalCommand(formula, *call.normalForm, out, err);
     if (call.command == "dimacs") return DimacsCommand(formula, out, err);
+    if (call.command == "bdd") return Bdd(formula, call, out, err);
     return VerdictCommand(formula, out, err);
 }
 

@@ -16,10 +16,27 @@ foreach(part IN LISTS _cbc_parts)
   list(APPEND _cbc_required Cbc_${part}_LIBRARY)
 endforeach()
 include(FindPackageHandleStandardArgs)
+# What they use, as static archives too where there are any: a program that
+# loads shared objects (zorvane-cli loads Graphviz) would otherwise load
+# LAPACK, BLAS and the Fortran run time at every start.
+foreach(use bz2 z lapack blas gfortran quadmath)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=lib${use}.a
+                  OUTPUT_VARIABLE _cbc_archive OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT IS_ABSOLUTE "${_cbc_archive}")
+    find_library(_cbc_archive NAMES lib${use}.a)
+  endif()
+  if(_cbc_archive)
+    list(APPEND _cbc_libraries "$<IF:$<BOOL:$<TARGET_PROPERTY:ZORVANE_SHARED_SOLVERS>>,${use},${_cbc_archive}>")
+  else()
+    list(APPEND _cbc_libraries ${use})
+  endif()
+  unset(_cbc_archive)
+  unset(_cbc_archive CACHE)
+endforeach()
 find_package_handle_standard_args(Cbc REQUIRED_VARS ${_cbc_required} Cbc_INCLUDE_DIR)
 if(Cbc_FOUND AND NOT TARGET Cbc::Cbc)
   add_library(Cbc::Cbc INTERFACE IMPORTED)
   set_target_properties(Cbc::Cbc PROPERTIES
     INTERFACE_INCLUDE_DIRECTORIES ${Cbc_INCLUDE_DIR}
-    INTERFACE_LINK_LIBRARIES "${_cbc_libraries};bz2;z;lapack;blas;gfortran;quadmath;m")
+    INTERFACE_LINK_LIBRARIES "${_cbc_libraries};m")
 endif()
