@@ -4,6 +4,7 @@
 // promises (orthogonal wires clear of every part, no two nets along one
 // stretch, dots exactly where three wire ends of a net meet). xmllint reads
 // the SVG and pdflatex typesets the TikZ where they are installed.
+#include "circuit/circuit.h"
 #include "circuit/drawing_layout.h"
 #include "random_formula.h"
 
@@ -271,6 +272,26 @@ TEST_F(Drawing, RandomNetlistsReadBackFromTheLayoutAndTheWrittenSvg)
             return;
         }
     }
+}
+
+// The builders' circuits in every form and gate set, with and without a
+// fan-in limit, read back as they were built.
+TEST_F(Drawing, BuiltCircuitsReadBack)
+{
+    for (const char *formula : {"a&b|!c", "(a+b)=c>d", "a&!b|b&c|!a&!c&d", "a>b"})
+        for (const Form form : {Form::Written, Form::SumOfProducts, Form::ProductOfSums})
+            for (const GateSet gates : {GateSet::AndOr, GateSet::Nand, GateSet::Nor})
+                for (const int fanIn : {0, 2}) {
+                    Options options;
+                    options.form = form;
+                    options.gates = gates;
+                    options.fanIn = fanIn;
+                    const Netlist netlist = FromFormula(formula, options).netlist;
+                    SCOPED_TRACE(std::string(formula) + " " + FormName(form) + " " + GateSetName(gates) + " " + std::to_string(fanIn));
+                    const Layout layout = LayOut(netlist, fanIn ? Symbols::Iec : Symbols::Ansi);
+                    ExpectSoundGeometry(layout);
+                    EXPECT_EQ(ReadBack(ParseSvg(Svg(layout))), InLayoutOrder(netlist, layout));
+                }
 }
 
 // Faults ReadBack must see: a wire taken away leaves a pin undriven or
