@@ -117,18 +117,18 @@ Netlist SplitFanIn(const Netlist &netlist, int fanIn)
     Builder builder(netlist.variables);
     const int n = netlist.Inputs();
     std::vector<int> signal(static_cast<std::size_t>(n) + netlist.gates.size());
-    std::vector<int> level(signal.size(), 0); // by the new signals
+    std::vector<int> level(static_cast<std::size_t>(n), 0); // by the new signals
     for (int i = 0; i < n; ++i) signal[static_cast<std::size_t>(i)] = i;
-    const auto levelOf = [&](int s) -> int & {
-        if (static_cast<std::size_t>(s) >= level.size()) level.resize(static_cast<std::size_t>(s) + 1, 0);
-        return level[static_cast<std::size_t>(s)];
+    const auto levelOf = [&](int s) {
+        return static_cast<std::size_t>(s) < level.size() ? level[static_cast<std::size_t>(s)] : 0;
     };
     const auto make = [&](GateType type, std::vector<Pin> pins) {
         int deepest = 0;
         for (const Pin &pin : pins) deepest = std::max(deepest, levelOf(pin.signal));
-        const int s = builder.Gate(type, std::move(pins));
-        levelOf(s) = deepest + 1;
-        return s;
+        const auto s = static_cast<std::size_t>(builder.Gate(type, std::move(pins)));
+        if (s >= level.size()) level.resize(s + 1, 0);
+        level[s] = deepest + 1;
+        return static_cast<int>(s);
     };
     for (std::size_t g = 0; g < netlist.gates.size(); ++g) {
         const Gate &gate = netlist.gates[g];
