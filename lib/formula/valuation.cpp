@@ -1,6 +1,7 @@
 #include "valuation.h"
 
 #include "alphabet.h"
+#include "utf8.h"
 
 #include <algorithm>
 
@@ -101,6 +102,22 @@ bool CheckSyntax(std::string_view f, std::string &message)
     return verdict;
 }
 
+std::size_t Utf8Length(std::string_view text, std::size_t i)
+{
+    const auto byte = [&](std::size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u; };
+    const unsigned lead = byte(i);
+    std::size_t length = 0;
+    unsigned low = 0x80, high = 0xBF; // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
+    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
+    else return 0;
+    if (byte(i + 1) < low || byte(i + 1) > high) return 0;
+    for (std::size_t k = 2; k < length; ++k)
+        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
+    return length;
+}
+
 // -------------------------------------------------------------- evaluator
 
 namespace {
@@ -195,7 +212,7 @@ private:
             ReduceWhile([](int) { return true; });
             if (pending_.empty()) return false;
             if (scan_.ch != ')') { // the innermost open bracket needs its ")"
-                error = std::string(")") + " expected but " + scan_.ch + " found at position "
+                error = std::string(")") + " expected but " + Found() + " found at position "
                         + std::to_string(scan_.pos);
                 return false;
             }
@@ -203,6 +220,15 @@ private:
             scan_.Next();
             ApplyNots();
         }
+    }
+
+    // The character at the scan's position: a character outside ASCII whole
+    // where its bytes form UTF-8, else its one byte (code 0 past the end).
+    std::string Found() const
+    {
+        const auto at = static_cast<std::size_t>(scan_.pos - 1);
+        const std::size_t length = at < scan_.text.size() ? Utf8Length(scan_.text, at) : 0;
+        return length ? std::string(scan_.text.substr(at, length)) : std::string(1, scan_.ch);
     }
 
     template <typename Pred> void ReduceWhile(Pred pred)

@@ -153,7 +153,15 @@ TEST_F(CliTest, Commands)
          "zorvane-cli: warning: position 3: '\\xFF' is not a variable; read as true\n"
          "zorvane-cli: warning: ignored from position 4: \\x1B\n"},
         {{"explain", "\xc3\xa9&a"}, 0, "\\xC3\nignored from position 2: \\xA9&a\n", ""},
-        {{"explain", "(a\xe2\x88\xa7" "b)"}, 1, "", "zorvane-cli: error: ) expected but \\xE2 found at position 3\n"},
+        {{"explain", "(a\xe2\x88\xa7" "b)"}, 1, "", "zorvane-cli: error: ) expected but \xe2\x88\xa7 found at position 3\n"},
+        {{"verdict", "(a\xc3\xa9"}, 1, "", "zorvane-cli: warning: 1 parenthesis aren't closed\n"
+                                           "zorvane-cli: error: ) expected but \xc3\xa9 found at position 3\n"},
+        {{"verdict", "(a\xc3\xa9\xa9"}, 1, "", "zorvane-cli: warning: 1 parenthesis aren't closed\n"
+                                               "zorvane-cli: error: ) expected but \xc3\xa9 found at position 3\n"},
+        {{"verdict", "(a\xc3("}, 1, "", "zorvane-cli: warning: Invalid symbol at 4\n"
+                                      "zorvane-cli: error: ) expected but \\xC3 found at position 3\n"},
+        {{"verdict", "(a\xf0\x9f\x98"}, 1, "", "zorvane-cli: warning: 1 parenthesis aren't closed\n"
+                                              "zorvane-cli: error: ) expected but \\xF0 found at position 3\n"},
         {{"table", "a&b=b&a"}, 0, "Value,a,b,\r\nTrue,T,T\r\nTrue,T,F\r\nTrue,F,T\r\nTrue,F,F\r\n", ""},
         {{"table", "1>0"}, 0, "Value,1,0,\r\nTrue,T,T\r\nFalse,T,F\r\nTrue,F,T\r\nTrue,F,F\r\n", ""},
         {{"table", "(!)&a"}, 1, "", "zorvane-cli: error: ) expected but end of formula found at position 6\n"s},

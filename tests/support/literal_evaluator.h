@@ -4,6 +4,7 @@
 #pragma once
 
 #include "formula/exception.h"
+#include "formula/utf8.h"
 #include "formula/valuation.h"
 
 #include <span>
@@ -44,8 +45,11 @@ private:
             NextChar();
             return;
         }
-        throw Exception(std::string(1, c) + " expected but " + std::string(1, ch_)
-                        + " found at position " + std::to_string(pos_));
+        // A character outside ASCII is named whole where its bytes are UTF-8.
+        const auto at = static_cast<std::size_t>(pos_ - 1);
+        const std::size_t length = at < text_.size() ? Utf8Length(text_, at) : 0;
+        const std::string found = length ? std::string(text_.substr(at, length)) : std::string(1, ch_);
+        throw Exception(std::string(1, c) + " expected but " + found + " found at position " + std::to_string(pos_));
     }
 
     // expression = disjunction [(">" | "=") expression]

@@ -139,7 +139,12 @@ class _Evaluator:
         if self.char == c:
             self.next_char()
             return
-        raise EvaluationError(bytes([c]) + b" expected but " + bytes([self.char])
+        found = bytes([self.char])
+        if self.pos <= self.length:  # a character outside ASCII is named whole
+            character, length = _character_at(self.formula, self.pos - 1)
+            if length > 1:
+                found = character
+        raise EvaluationError(bytes([c]) + b" expected but " + found
                               + b" found at position " + str(self.pos).encode("ascii"))
 
     def expression(self) -> bool:

@@ -82,6 +82,10 @@ TEST(Evaluate, UnclosedBracketMessages)
         {"()", ") expected but \0 found at position 3"s},
         {"(a  ", ") expected but \0 found at position 5"s},
         {"!(a#", ") expected but # found at position 4"},
+        {"(a\xc3\xa9", ") expected but \xc3\xa9 found at position 3"},
+        {"(a \xe2\x88\xa7" "b)", ") expected but \xe2\x88\xa7 found at position 4"},
+        {"(a\xc3(", ") expected but \xc3 found at position 3"},
+        {"(a\xed\xa0\x80", ") expected but \xed found at position 3"},
     };
     for (const auto &[text, message] : cases) {
         const std::string &formula = text; // a plain name, so that a lambda may capture it
