@@ -27,7 +27,9 @@ Minimise::Design FileDesign(const RowsSource &rows, std::FILE *err)
     Minimise::Design design;
     try {
         if (rows.table) {
-            design = DesignIo::ReadTable(*text);
+            std::vector<std::string> warnings;
+            design = DesignIo::ReadTable(*text, &warnings);
+            for (const std::string &warning : warnings) PrintWarning(err, warning);
         } else {
             DesignIo::PlaDesign read = DesignIo::ReadPla(*text);
             if (!read.notice.empty()) Print(err, "zorvane-cli: note: " + read.notice);

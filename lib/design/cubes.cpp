@@ -129,7 +129,12 @@ std::optional<std::string> DontCaresWin(Minimise::OutputSpec &output)
     if (ones) output.ones = Subtract(output.ones, output.dontCares);
     if (zeros) output.zeros = Subtract(output.zeros, output.dontCares);
     if (!ones && !zeros) return std::nullopt;
-    return "output " + output.name + ": rows both " + (ones && zeros ? "one or zero" : ones ? "one" : "zero")
+    return DontCaresWinWarning(output.name, ones, zeros);
+}
+
+std::string DontCaresWinWarning(const std::string &name, bool ones, bool zeros)
+{
+    return "output " + name + ": rows both " + (ones && zeros ? "one or zero" : ones ? "one" : "zero")
            + " and don't care are don't cares";
 }
 

@@ -39,6 +39,9 @@ std::vector<Minimise::Term> Subtract(const std::vector<Minimise::Term> &cubes, c
 // zeros. When any row was, the warning for the reader to give: "output NAME:
 // rows both one and don't care are don't cares" (or zero, or one or zero).
 std::optional<std::string> DontCaresWin(Minimise::OutputSpec &output);
+// That warning for the output NAME, whose rows were both one (ONES) or
+// both zero (ZEROS) and don't care.
+std::string DontCaresWinWarning(const std::string &name, bool ones, bool zeros);
 // Each row's value in an output: '1', '0' or '-' (don't care); a row that is
 // both zero and don't care is zero. N at most MaxWrittenVariables.
 std::string RowValues(const Minimise::OutputSpec &output, int n);

@@ -166,7 +166,52 @@ Row ReadRow(const Record &record, const Record &header, const std::vector<Kind> 
 
 } // namespace
 
-Minimise::Design ReadTable(std::string_view text)
+namespace {
+
+// The rows read, sorted by number, as the design's cubes: a row given more
+// than once takes, per output, its one value, or don't care where a copy
+// says so beside a one or a zero (the warning of DontCaresWin's rule goes
+// to WARNINGS); a one beside a zero is an error naming the two lines.
+void AddRows(const std::vector<Row> &rows, Minimise::Design &design, std::vector<std::string> *warnings)
+{
+    const int n = static_cast<int>(design.variables.size());
+    std::vector<bool> onesWon(design.outputs.size()), zerosWon(design.outputs.size());
+    for (std::size_t r = 0, next = 0; r < rows.size(); r = next) {
+        std::string values = rows[r].values;
+        std::vector<std::size_t> line(design.outputs.size(), rows[r].line); // where each value was given
+        for (next = r + 1; next < rows.size() && rows[next].number == rows[r].number; ++next)
+            for (std::size_t o = 0; o < values.size(); ++o) {
+                const char again = rows[next].values[o];
+                if (again == values[o] || again == '-') continue;
+                if (values[o] != '-')
+                    throw DesignError("line " + std::to_string(std::max(rows[next].line, line[o])) + ": the row of line "
+                                      + std::to_string(std::min(rows[next].line, line[o])) + " again, with other values");
+                values[o] = again, line[o] = rows[next].line;
+            }
+        const Minimise::Term cube = BlockCube(rows[r].number, 0, n);
+        for (std::size_t o = 0; o < design.outputs.size(); ++o) {
+            Minimise::OutputSpec &output = design.outputs[o];
+            const char value = values[o];
+            if (value != '-') {
+                const bool dontCare = std::any_of(rows.begin() + static_cast<std::ptrdiff_t>(r), rows.begin() + static_cast<std::ptrdiff_t>(next),
+                                                  [&](const Row &copy) { return copy.values[o] == '-'; });
+                if (dontCare) {
+                    (value == '1' ? onesWon : zerosWon)[o] = true;
+                    output.dontCares.push_back(cube);
+                    continue;
+                }
+            }
+            (value == '1' ? output.ones : value == '0' ? output.zeros : output.dontCares).push_back(cube);
+        }
+    }
+    for (std::size_t o = 0; o < design.outputs.size(); ++o)
+        if (warnings && (onesWon[o] || zerosWon[o]))
+            warnings->push_back(DontCaresWinWarning(design.outputs[o].name, onesWon[o], zerosWon[o]));
+}
+
+} // namespace
+
+Minimise::Design ReadTable(std::string_view text, std::vector<std::string> *warnings)
 {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3); // a UTF-8 byte order mark
     const std::string_view headerLine = text.substr(0, text.find_first_of("\r\n"));
@@ -188,22 +233,8 @@ Minimise::Design ReadTable(std::string_view text)
     };
     RecordSplitter(text, headerLine.find('\t') != std::string_view::npos ? '\t' : ',', take).Split();
     if (!header) throw DesignError("the table is empty: no header line");
-    const int n = static_cast<int>(design.variables.size());
     std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.number < b.number; });
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (r > 0 && rows[r].number == rows[r - 1].number) {
-            if (rows[r].values != rows[r - 1].values)
-                throw DesignError("line " + std::to_string(std::max(rows[r].line, rows[r - 1].line)) + ": the row of line "
-                                  + std::to_string(std::min(rows[r].line, rows[r - 1].line)) + " again, with other values");
-            continue;
-        }
-        const Minimise::Term cube = BlockCube(rows[r].number, 0, n);
-        for (std::size_t o = 0; o < design.outputs.size(); ++o) {
-            Minimise::OutputSpec &output = design.outputs[o];
-            const char value = rows[r].values[o];
-            (value == '1' ? output.ones : value == '0' ? output.zeros : output.dontCares).push_back(cube);
-        }
-    }
+    AddRows(rows, design, warnings);
     return design;
 }
 

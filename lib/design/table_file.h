@@ -8,18 +8,22 @@
 // header ends with a comma: "Value,a,b,"). Values are 1/0, T/F or
 // True/False in any case, and for outputs also -, X or x for don't care.
 // Rows may come in any order; a row that is not given is a don't care
-// (Rest::DontCare); a row given twice must have the same values both times.
+// (Rest::DontCare). A row given more than once is, per output, a don't care
+// where one copy says so beside a one or a zero (the one rule of
+// DontCaresWin, its warning added to WARNINGS when given); a one beside a
+// zero is an error naming both lines.
 #pragma once
 
 #include "cubes.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace DesignIo {
 
 // Raises DesignError naming the line (and column) of the fault.
-Minimise::Design ReadTable(std::string_view text);
+Minimise::Design ReadTable(std::string_view text, std::vector<std::string> *warnings = nullptr);
 
 // Every row of the design in Zorvane's CSV layout: a column per output
 // ("True", "False", or "X" for don't care), then one per variable (T or F);

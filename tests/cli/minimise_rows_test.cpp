@@ -207,6 +207,7 @@ TEST_F(MinimiseRows, FileFaults)
     const std::string badPla = File("bad.pla", ".i 2\n.o 1\n1 1\n");
     const std::string noOutputNames = File("no_ob.pla", ".i 1\n.o 1\n.ob\n1 1\n");
     const std::string noInputNames = File("no_ilb.pla", ".i 1\n.o 1\n.ilb   # none\n1 1\n");
+    const std::string clash = File("clash.csv", "Value,a\n1,1\nX,1\n0,1\n");
     const std::pair<std::vector<std::string>, std::string> rows[] = {
         {{"minimise", "--table", missing}, "zorvane-cli: error: Cannot open file " + missing + ": No such file or directory\n"},
         {{"minimise", "--pla", missing}, "zorvane-cli: error: Cannot open file " + missing + ": No such file or directory\n"},
@@ -215,6 +216,7 @@ TEST_F(MinimiseRows, FileFaults)
         {{"minimise", "--pla", badPla}, "zorvane-cli: error: " + badPla + ": line 3: 2 characters, but .i and .o make 3\n"},
         {{"minimise", "--pla", noOutputNames}, "zorvane-cli: error: " + noOutputNames + ": line 3: .ob names no outputs\n"},
         {{"minimise", "--pla", noInputNames}, "zorvane-cli: error: " + noInputNames + ": line 3: .ilb names no inputs\n"},
+        {{"minimise", "--table", clash}, "zorvane-cli: error: " + clash + ": line 4: the row of line 2 again, with other values\n"},
         {{"minimise", "--table", Designs + "/half_adder.tsv", "--output", "Sum"},
          "zorvane-cli: error: " + Designs + "/half_adder.tsv: no output named Sum\n"},
     };
@@ -232,6 +234,7 @@ TEST_F(MinimiseRows, ADontCareWinsOverAOneOrAZeroWithAWarning)
 {
     const std::string onAndDontCare = File("on_dc.pla", ".i 2\n.o 1\n.ob f\n11 1\n01 1\n-1 -\n.e\n");
     const std::string offAndDontCare = File("off_dc.pla", ".i 2\n.o 1\n.type fdr\n.ob f\n1- 1\n0- 0\n00 -\n.e\n");
+    const std::string givenTwice = File("twice.csv", "Value,a,b\n1,1,1\n0,0,0\nX,1,1\n1,1,0\n");
     const std::string one = "zorvane-cli: warning: output Value: rows both one and don't care are don't cares\n";
     const struct {
         std::vector<std::string> args;
@@ -244,6 +247,7 @@ TEST_F(MinimiseRows, ADontCareWinsOverAOneOrAZeroWithAWarning)
          "zorvane-cli: warning: output f: rows both one and don't care are don't cares\n"},
         {{"--pla", offAndDontCare}, "a\nminimal\n1 product, 1 literal\n",
          "zorvane-cli: warning: output f: rows both zero and don't care are don't cares\n"},
+        {{"--table", givenTwice}, "a\nminimal\n1 product, 1 literal\n", one},
     };
     for (const auto &row : rows) {
         std::vector<std::string> args = row.args;

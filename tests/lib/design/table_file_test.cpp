@@ -67,10 +67,39 @@ TEST(TableFile, Errors)
         {"Value,a,b\r\nT,T\r\n", "line 2, column 3 (b): no value"},
         {"Value,a\r\nT,T,T\r\n", "line 2: 3 values, but the header has 2 columns"},
         {"Value,a\n1,1\n0,0\n0,1\n", "line 4: the row of line 2 again, with other values"},
+        {"Value,a\n1,1\nx,1\n0,1\n", "line 4: the row of line 2 again, with other values"}, // beside a don't care too
+        {"Value,a\n-,1\n0,1\nX,0\n1,1\n", "line 5: the row of line 3 again, with other values"},
         {"Value,a\n\"1,1\n", "line 2: a quoted field is not closed"},
         {"\"Va\nlue\",a\n1,1\n1,Q\n", "line 4, column 2 (a): not a value: Q (1, 0, T, F, True or False)"},
     };
     for (const auto &[text, error] : cases) EXPECT_EQ(ErrorOf([&] { DesignIo::ReadTable(text); }), error) << text;
+}
+
+// A row given again with X beside a one or a zero is a don't care, with the
+// warning of the rule that lists and PLA files follow; a row given alike
+// twice, or X beside X, warns of nothing.
+TEST(TableFile, RowsAgainWithDontCare)
+{
+    struct Case {
+        const char *text;
+        const char *summary;
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        {"Value,a,\r\nTrue,T\r\nX,T\r\nFalse,F\r\n", "Value:0-", {"output Value: rows both one and don't care are don't cares"}},
+        {"Value,a,\r\nX,F\r\nF,F\r\nF,F\r\n", "Value:--", {"output Value: rows both zero and don't care are don't cares"}},
+        {"Value,a,\r\nX,T\r\nX,T\r\n0,F\r\n0,F\r\n", "Value:0-", {}},
+        {"a,b,carry,sum\n1,1,1,0\n0,0,0,0\n1,1,-,0\n0,0,0,x\n1,0,0,1\n1,0,x,1\n", "carry:0--- sum:--10",
+         {"output carry: rows both one or zero and don't care are don't cares",
+          "output sum: rows both zero and don't care are don't cares"}},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> warnings;
+        const Minimise::Design design = DesignIo::ReadTable(c.text, &warnings);
+        EXPECT_EQ(Summary(design), c.summary) << c.text;
+        EXPECT_EQ(warnings, c.warnings) << c.text;
+        EXPECT_FALSE(Minimise::Validate(design)) << c.text;
+    }
 }
 
 // Zorvane's own CSV and TSV tables read back as the formula's function.
