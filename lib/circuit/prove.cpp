@@ -207,8 +207,10 @@ void ProveFormula(const Netlist &netlist, std::string_view formula, const Option
     const std::uint64_t size = FormulaSize(netlist, 0);
     if (size > MaxProofText) {
         if (netlist.Inputs() > Minimise::TableVariables)
-            throw Refused("the circuit is too large to prove: its formula would have " + std::to_string(size)
-                          + " characters");
+            throw Refused("the circuit is too large to prove: its formula would pass " + std::to_string(MaxProofText)
+                          + " characters (gates that read a signal twice, as an XOR of NAND or NOR gates does, repeat"
+                            " it), and past " + std::to_string(Minimise::TableVariables)
+                          + " variables its table is not walked");
         SimulateAgainst(netlist, source, options);
         return;
     }
