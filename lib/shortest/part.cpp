@@ -40,8 +40,9 @@ Part PartOf(std::string text)
 Part Not(const Part &p)
 {
     if (p.negated) return *p.negated;
-    Part r{"!" + Bracketed(p, 4), p.operators, p.negations + 1, 4, std::make_shared<const Part>(p)};
-    return r;
+    std::string text(1, '!'); // appended, not "!" + ...: GCC 12 warns of an overlap that is none
+    text += Bracketed(p, 4);
+    return Part{std::move(text), p.operators, p.negations + 1, 4, std::make_shared<const Part>(p)};
 }
 
 Part Join(const Part &l, char op, const Part &r)

@@ -1,5 +1,6 @@
 #include "shortest.h"
 
+#include "five.h"
 #include "function.h"
 #include "part.h"
 #include "notation/convert.h"
@@ -60,6 +61,17 @@ private:
         return Join(Join(Literal(v, true), '&', high), '|', Join(Literal(v, false), '&', Of(zero)));
     }
 
+    // A part of an exclusive or: past four variables as the whole is, the
+    // exact search of five variables included.
+    Part OfPart(const Function &part)
+    {
+        Part written = Of(part);
+        const Function reduced = part.Reduced();
+        if (reduced.Count() != 5) return written;
+        FiveAnswer exact = SearchFive(reduced, written.operators, operators_, work_);
+        return exact.shorter ? *exact.shorter : written;
+    }
+
     // F as the exclusive or of functions of disjoint variables, each written
     // on its own (a variable alone in its group is one that F is linear in).
     void ByExclusiveOr(std::optional<Part> &best, const Function &f)
@@ -75,7 +87,7 @@ private:
             Function part = f;
             for (int p = f.Count() - 1; p >= 0; --p)
                 if (!std::binary_search(group.begin(), group.end(), p)) part = part.Cofactor(p, false);
-            const Part written = Of(part);
+            const Part written = OfPart(part);
             sum = !sum ? written : Join(*sum, inverted && &group == &groups.back() ? '=' : '+', written);
         }
         Keep(best, *sum);
@@ -210,6 +222,18 @@ int LowerBound(const Function &given, Operators operators)
     return bound;
 }
 
+// Whether BEST, a formula of the function REDUCED (past four variables), is
+// proven shortest by the lower bound, or, for five variables, by the exact
+// search, which puts a shorter formula in BEST when it finds one.
+bool Proven(std::optional<Part> &best, const Function &reduced, Operators operators, Work &work)
+{
+    if (best->operators <= LowerBound(reduced, operators)) return true;
+    if (reduced.Count() != 5) return false;
+    FiveAnswer exact = SearchFive(reduced, best->operators, operators, work);
+    if (exact.shorter) best = std::move(exact.shorter);
+    return exact.proven;
+}
+
 Result ShortestOfFunction(const Function &function, const TableEngine &table, const Options &options)
 {
     Work work(options);
@@ -220,7 +244,7 @@ Result ShortestOfFunction(const Function &function, const TableEngine &table, co
     std::optional<Part> best;
     if (reduced.Count() <= DecomposedVariables) best = decomposer.Of(reduced);
     KeepCovers(best, table, options);
-    const bool proven = best->operators <= LowerBound(reduced, options.operators);
+    const bool proven = Proven(best, reduced, options.operators, work);
     return Finish(best->text, proven);
 }
 
@@ -342,7 +366,9 @@ Result ShortestOfDesign(const Minimise::Design &design, const Options &options)
         if (design.variables.size() <= static_cast<std::size_t>(DecomposedVariables))
             Keep(best, decomposer.Of(CoverFunction(cover, design.variables)));
     }
-    return CheckedRows(Finish(best->text, false), design, rows);
+    // Every row cared for: the function's own proof.
+    const bool proven = rows.care.Constant(true) && Proven(best, rows.ones.Reduced(), options.operators, work);
+    return CheckedRows(Finish(best->text, proven), design, rows);
 }
 
 std::optional<Operators> OperatorsNamed(std::string_view name)

@@ -2,8 +2,10 @@
 // free), then the fewest "!", then the shortest text, then the text first in
 // byte order among those the search compares (each subformula is chosen so,
 // at each step, before it is used in a larger one), so the same function
-// always gives the same text on every machine and at any load. Two sets of operators: all of Zorvane's ("&", "|",
-// "+", ">", "=" and "!") or the classic and-or ("&", "|" and "!"). Constants
+// always gives the same text on every machine and at any load (a formula
+// the five-variable search finds is its first of the fewest operators).
+// Two sets of operators: all of Zorvane's ("&", "|", "+", ">", "=" and
+// "!") or the classic and-or ("&", "|" and "!"). Constants
 // are not in the syntax: a constant function is "v|!v" or "v&!v" with v the
 // first variable (one operator), as the minimiser writes it.
 //
@@ -17,10 +19,16 @@
 // and product of the minimiser written as formulas, the sum factored
 // (common literals pulled out), and a decomposition by a variable
 // (v&f1|!v&f0, v>f1, v=f1, ...) down to parts of four variables answered
-// exactly, up to DecomposedVariables; proven only where it meets a lower
-// bound (n-1 operators for n variables that matter; up to six variables
-// also one more than a cofactor's bound, exact at four), else labelled not
-// proven. It is never longer than the minimal sum or
+// exactly, up to DecomposedVariables, and, with all operators, the
+// exclusive or of functions of disjoint variables each written on its own;
+// proven where it meets a lower bound (n-1 operators for n variables that
+// matter; up to six variables also one more than a cofactor's bound, exact
+// at four). For five variables an exact search then looks for a shorter
+// formula size by size (see five.h): the first it finds is the shortest,
+// and where the search settles every smaller size within the work, the
+// answer is proven (up to 11 operators with all, 13 with and-or); else it is the best found,
+// labelled not proven. Rows with don't-cares are proven only up to four
+// variables. It is never longer than the minimal sum or
 // product. The work is counted in steps (options.work), never in time.
 // Every result is checked equivalent to its function through the solver
 // layer (or, with don't-cares, to the rows that matter) before it is

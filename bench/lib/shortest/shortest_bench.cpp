@@ -1,6 +1,6 @@
 // The shortest formula against the minimiser's sum and product, in one run:
 // operators of each (the sum and product written as formulas) on random
-// functions of 4, 6, 8 and 12 variables (each row true with chance 1/2,
+// functions of 4, 5, 6, 8 and 12 variables (each row true with chance 1/2,
 // seeded) and on structured ones (adders, comparators, parity, majority);
 // and the time per function: every function of 4 variables, random ones of
 // 5 and 8. Prints a Markdown table. Usage: shortest_bench [SEED]
@@ -131,7 +131,7 @@ int main(int argc, char **argv)
         std::printf("### --ops %s\n\n| functions | count | shortest | sum | product | shortest / min(sum, product) | proven |\n"
                     "|---|---|---|---|---|---|---|\n", Shortest::OperatorsName(ops));
         std::mt19937_64 rng(seed);
-        for (const auto &[n, count] : {std::pair{4, 200}, {6, 30}, {8, 10}, {12, 3}}) {
+        for (const auto &[n, count] : {std::pair{4, 200}, {5, 20}, {6, 30}, {8, 10}, {12, 3}}) {
             std::vector<Sizes> all;
             for (int i = 0; i < count; ++i) all.push_back(Measure(RandomFunction(n, rng), Variables(n), ops));
             Row("random, " + std::to_string(n) + " variables", all);
@@ -159,7 +159,7 @@ int main(int argc, char **argv)
     for (int f = 0; f < 1 << 16; ++f) Shortest::Shortest4(static_cast<Shortest::Table4>(f), Shortest::Operators::All, "abcd");
     std::printf("| every function of 4 variables (Shortest4, first time each) | 65536 | %.4f |\n", Seconds(start) * 1e3 / 65536);
     std::mt19937_64 rng(seed);
-    for (const auto &[n, count] : {std::pair{4, 200}, {5, 50}, {8, 10}}) {
+    for (const auto &[n, count] : {std::pair{4, 200}, {5, 20}, {8, 10}}) {
         std::vector<std::string> formulas;
         for (int i = 0; i < count; ++i) formulas.push_back(RandomFunction(n, rng));
         start = Clock::now();

@@ -241,13 +241,17 @@ TEST(Shortest, PastFourVariablesNeverLongerThanTheMinimalSumOrProductAndTheSameO
                 return Shortest::OperatorCount(Minimise::Text(Minimise::Minimal(table, form), variables));
             };
             for (const Operators set : BothSets) {
-                const Shortest::Result r = Shortest::Shortest(table, With(set));
+                // A budget that cuts the exact search of five variables short:
+                // what it found by then is the same on every run.
+                Shortest::Options options = With(set);
+                options.work = 1'000'000;
+                const Shortest::Result r = Shortest::Shortest(table, options);
                 EXPECT_LE(r.operators, std::min(operators(Minimise::Form::SumOfProducts), operators(Minimise::Form::ProductOfSums)));
                 EXPECT_EQ(Walk(TableEngine(r.text, variables)), Walk(table)) << r.text;
                 // Another thread, at the same time, gives the same text.
                 std::string again;
-                std::thread other([&] { again = Shortest::Shortest(table, With(set)).text; });
-                const std::string here = Shortest::Shortest(table, With(set)).text;
+                std::thread other([&] { again = Shortest::Shortest(table, options).text; });
+                const std::string here = Shortest::Shortest(table, options).text;
                 other.join();
                 EXPECT_EQ(here, r.text);
                 EXPECT_EQ(again, r.text);
@@ -292,6 +296,51 @@ TEST(Shortest, AnExclusiveOrOfFunctionsOfDisjointVariablesIsNoLongerThanItsParts
         EXPECT_LE(r.operators, bound) << formula << " gave " << r.text;
         EXPECT_EQ(Walk(TableEngine(r.text, variables)), Walk(table)) << r.text;
     }
+}
+
+// A random formula of OPERATORS binary operators of SET over "abcde", each
+// variable in it, fully bracketed, with "!" here and there.
+std::string RandomFormulaOfFive(int operators, Operators set, std::mt19937_64 &random)
+{
+    std::vector<std::string> parts;
+    for (int leaf = 0; leaf <= operators; ++leaf)
+        parts.push_back(std::string(random() % 3 ? "" : "!") + char('a' + (leaf < 5 ? leaf : int(random() % 5))));
+    const std::string ops = set == Operators::All ? "&|+>=" : "&|";
+    while (parts.size() > 1) {
+        const std::size_t i = random() % parts.size();
+        std::string left = parts[i];
+        parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(i));
+        const std::size_t j = random() % parts.size();
+        parts[j] = std::string(random() % 4 ? "(" : "!(") + left + ops[random() % ops.size()] + parts[j] + ")";
+    }
+    return parts.front();
+}
+
+// Five variables: the exact search never answers longer than a formula
+// known to exist (a wrong "no shorter one" would), proves what it finds
+// up to nine operators, and proves the same from the rows.
+TEST(Shortest, FiveVariablesExactSearchProvesTheShortest)
+{
+    const std::uint64_t seed = std::random_device()();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937_64 random(seed);
+    for (const Operators set : BothSets)
+        for (const int operators : {5, 7, 9}) {
+            const std::string formula = RandomFormulaOfFive(operators, set, random);
+            const TableEngine table(formula, "abcde");
+            const Shortest::Result r = Shortest::Shortest(table, With(set));
+            SCOPED_TRACE(formula + " gave " + r.text);
+            EXPECT_LE(r.operators, operators);
+            EXPECT_TRUE(r.proven);
+            EXPECT_EQ(Walk(TableEngine(r.text, "abcde")), Walk(table));
+            std::vector<Minimise::Term> ones;
+            const std::vector<bool> rows = Walk(table);
+            for (std::uint64_t k = 0; k < rows.size(); ++k)
+                if (rows[k]) ones.push_back(Minimise::MintermTerm(~k & 31, 5)); // table row k is minterm ~k
+            const Minimise::Design design{"abcde", {{"Value", ones, {}, {}, Minimise::Rest::Zero}}};
+            const Shortest::Result fromRows = Shortest::ShortestOfDesign(design, With(set));
+            EXPECT_EQ(std::pair(fromRows.operators, fromRows.proven), std::pair(r.operators, true)) << fromRows.text;
+        }
 }
 
 TEST(Shortest, FromRowsTheShortestMeetingTheOnesAndZeros)
