@@ -1,7 +1,7 @@
 // The Design window's search: every change of the table stops the search
 // under way and starts again with the chosen output's sum of products, then
 // its product of sums, then (for the export) the sum of products of every
-// output together. The work touches only a copy of the design; what it
+// output together, then its shortest formula. The work touches only a copy of the design; what it
 // found is shown on the window's thread, and only while it is the latest
 // search. A change never waits for the search it stops: that one is joined
 // later, once it has seen its stop flag and ended.
@@ -60,9 +60,11 @@ void TDesignBox::restart()
 {
     retire();
     whole_.reset();
+    wholeFailure_.clear();
+    shortestStarted_ = false;
     sum_ = {};
     product_ = {};
-    for (FormRow *row : {&Sum, &Product}) {
+    for (FormRow *row : {&ShortestForm.form, &Sum, &Product}) {
         row->Formula->SetMessage(QString());
         row->Verdict->clear();
         row->Count->clear();
@@ -158,7 +160,7 @@ void TDesignBox::startWhole()
     if (Model->OutputCount() == 1) {
         if (sum_.failure.empty())
             whole_ = sum_.design;
-        return finish();
+        return startShortest();
     }
     const Minimise::Design design = Model->Design();
     launch(QStringLiteral("Every output together"), [this, design](const Minimise::Options &options) -> std::function<void()> {
@@ -166,8 +168,8 @@ void TDesignBox::startWhole()
         const std::string failure = Failure(design, [&] { cover = Minimise::MinimalDesign(design, Form::SumOfProducts, options); });
         return [this, cover = std::move(cover), failure] {
             whole_ = cover;
-            finish();
-            ProgressLabel->setText(Latin1(failure));
+            wholeFailure_ = failure;
+            startShortest();
         };
     });
 }
@@ -184,10 +186,45 @@ void TDesignBox::showFound(Form form, const Found &found)
     startSearch(Form::ProductOfSums);
 }
 
+// The chosen output's shortest formula with the operators chosen now.
+void TDesignBox::startShortest()
+{
+    shortestStarted_ = true;
+    ClearShortestRow(ShortestForm);
+    const Minimise::Design design = Model->DesignOf(ChosenOutput());
+    const Shortest::Operators operators = ChosenOperators(ShortestForm);
+    launch(QStringLiteral("Shortest formula"), [this, design, operators](const Minimise::Options &options) -> std::function<void()> {
+        Shortest::Options shortest;
+        shortest.operators = operators;
+        shortest.stop = options.stop;
+        shortest.progress = options.progress;
+        Shortest::Result result;
+        const std::string failure = Failure(design, [&] { result = Shortest::ShortestOfDesign(design, shortest); });
+        return [this, result, failure] { showShortest(result, failure); };
+    });
+}
+
+void TDesignBox::showShortest(const Shortest::Result &result, const std::string &failure)
+{
+    shortest_ = result;
+    ShowShortestRow(ShortestForm, result, failure);
+    finish();
+}
+
+// Once the forms are found, a change of the operators looks again for the
+// shortest formula alone; before, the search takes them when it gets there.
+void TDesignBox::OperatorsChanged()
+{
+    if (!shortestStarted_)
+        return;
+    retire();
+    startShortest();
+}
+
 void TDesignBox::finish()
 {
     job_.reset();
-    ProgressLabel->clear();
+    ProgressLabel->setText(Latin1(wholeFailure_));
     exportResultBtn->setEnabled(whole_.has_value());
 }
 

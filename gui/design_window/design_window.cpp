@@ -8,8 +8,10 @@
 #include "dialogs/screen_fit.h"
 #include "table_window/solver_job.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -133,6 +135,12 @@ void TDesignBox::createForms()
     connect(Sum.putBtn, &QPushButton::clicked, this, [this] { PutClick(Minimise::Form::SumOfProducts); });
     connect(Product.copyBtn, &QPushButton::clicked, this, [this] { CopyClick(Minimise::Form::ProductOfSums); });
     connect(Product.putBtn, &QPushButton::clicked, this, [this] { PutClick(Minimise::Form::ProductOfSums); });
+    ShortestForm = MakeShortestRow(this);
+    connect(ShortestForm.form.copyBtn, &QPushButton::clicked, this, [this] {
+        QGuiApplication::clipboard()->setText(Latin1(shortest_.text));
+    });
+    connect(ShortestForm.form.putBtn, &QPushButton::clicked, this, [this] { emit FormulaChosen(shortest_.text); });
+    connect(ShortestForm.Operators, &QComboBox::currentIndexChanged, this, &TDesignBox::OperatorsChanged);
 }
 
 void TDesignBox::createBottom()
@@ -213,7 +221,7 @@ QWidget *TDesignBox::forms()
     auto *content = new QWidget(this);
     auto *grid = new QGridLayout(content);
     grid->setContentsMargins(0, 0, 0, 0);
-    PlaceFormRows(*grid, 0, {Sum, Product});
+    PlaceFormRows(*grid, PlaceShortestRow(*grid, 0, ShortestForm), {Sum, Product});
     grid->setColumnStretch(1, 1);
     return content;
 }

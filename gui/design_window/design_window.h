@@ -8,7 +8,8 @@
 // shows the groups of its minimal sum. That output's minimal sum of
 // products and product of sums follow every change: found on a worker
 // thread that a newer change stops, labelled and counted as in Simplify,
-// ready to be copied or put into the editor. A table in CSV or TSV or a
+// ready to be copied or put into the editor; after them, as in Simplify, its
+// shortest formula with the operators chosen in the window. A table in CSV or TSV or a
 // PLA file is imported (one of more than ten variables is shown as the rows
 // it lists and minimised as it stands); the table is exported as CSV or
 // PLA, the minimum of all outputs together as PLA. The window never
@@ -25,6 +26,7 @@
 #include "design_model.h"
 #include "minimise/design.h"
 #include "simplify_window/form_row.h"
+#include "simplify_window/shortest_row.h"
 
 #include <QDialog>
 
@@ -74,6 +76,7 @@ public:
     TDesignGrid *Grid = nullptr;
     TDesignMap *Map = nullptr;
     QLabel *MapNote = nullptr;
+    ShortestRow ShortestForm; // above the sum and the product, found after them
     FormRow Sum;
     FormRow Product;
     QLabel *NoteLabel = nullptr;
@@ -142,6 +145,9 @@ private:
     void startWhole();
     void showFound(Minimise::Form form, const Found &found);
     void finish();
+    void startShortest();
+    void showShortest(const Shortest::Result &result, const std::string &failure);
+    void OperatorsChanged();
     void CopyClick(Minimise::Form form);
     void PutClick(Minimise::Form form);
 
@@ -155,6 +161,9 @@ private:
     Found sum_;
     Found product_;
     std::optional<Minimise::DesignCover> whole_; // every output together, for export
+    std::string wholeFailure_;
+    Shortest::Result shortest_;
+    bool shortestStarted_ = false; // the sum, the product and the whole are found
     DesignModel::State last_; // as the latest step left it
     bool restoring_ = false;
     bool placed_ = false;

@@ -116,6 +116,8 @@ private slots:
     void formsFollowTheTable_data();
     void formsFollowTheTable();
     void latestChangeWins();
+    void shortestFormulaOfTheChosenOutput_data();
+    void shortestFormulaOfTheChosenOutput();
     void putIntoTheEditorIsOneUndoStep();
     void outputs();
     void mapEditsTheChosenOutput();
@@ -330,8 +332,47 @@ void TestDesignWindow::latestChangeWins()
         box->Model->SetCell(0, m, (m / 3) % 2 ? Cell::One : Cell::DontCare);
     box->Model->SetCell(0, 255, Cell::Zero);
     QTRY_VERIFY_WITH_TIMEOUT(Finished(*box), 60000);
-    for (const FormRow *row : {&box->Sum, &box->Product})
+    for (const FormRow *row : {&box->Sum, &box->Product, &box->ShortestForm.form})
         QVERIFY(Meets(row->Formula->PlainText(), *box));
+}
+
+void TestDesignWindow::shortestFormulaOfTheChosenOutput_data()
+{
+    QTest::addColumn<QString>("values"); // minterms 0..7 over abc
+    QTest::addColumn<int>("operators");  // "All operators", then "And, or, not"
+    QTest::addColumn<QString>("all");
+    QTest::addColumn<QString>("andOr");
+    QTest::newRow("parity") << "01101001" << 0 << "2 operators" << "9 operators";
+    QTest::newRow("don't cares used") << "0000XX11" << 0 << "0 operators" << "0 operators";
+    QTest::newRow("a multiplexer") << "01010011" << 0 << "3 operators" << "3 operators";
+    QTest::newRow("and-or chosen first") << "01101001" << 1 << "2 operators" << "9 operators";
+}
+
+// Proven shortest and counted, 1 where the table says 1 and 0 where it
+// says 0, Copy gives what is shown; choosing the other operators looks
+// again for it alone; the note says what is counted.
+void TestDesignWindow::shortestFormulaOfTheChosenOutput()
+{
+    QFETCH(QString, values);
+    QFETCH(int, operators);
+    QFETCH(QString, all);
+    QFETCH(QString, andOr);
+    const auto box = Shown();
+    box->ShortestForm.Operators->setCurrentIndex(operators);
+    SetColumn(*box, values);
+    for (const int chosen : {operators, 1 - operators}) {
+        box->ShortestForm.Operators->setCurrentIndex(chosen);
+        QTRY_VERIFY_WITH_TIMEOUT(Finished(*box) && box->ShortestForm.form.copyBtn->isEnabled(), 20000);
+        QCOMPARE(box->ShortestForm.form.Verdict->text(), QStringLiteral("shortest"));
+        QVERIFY2(box->ShortestForm.form.Count->text().startsWith(chosen == 0 ? all : andOr),
+                 qPrintable(box->ShortestForm.form.Count->text()));
+        box->ShortestForm.form.copyBtn->click();
+        const QString copied = QGuiApplication::clipboard()->text();
+        QCOMPARE(box->ShortestForm.form.Formula->PlainText(), copied);
+        QVERIFY2(Meets(copied, *box), qPrintable(copied));
+        QCOMPARE(box->ProgressLabel->text(), QString());
+    }
+    QCOMPARE(box->ShortestForm.Note->text(), QStringLiteral("Shortest: fewest operators; ! is free."));
 }
 
 // Ctrl+D opens the window from the Calculate menu, after Check an
@@ -359,6 +400,11 @@ void TestDesignWindow::putIntoTheEditorIsOneUndoStep()
     box->Sum.putBtn->click();
     QVERIFY(box->isVisible());
     QCOMPARE(Formula(*window), std::string("a&b|c"));
+    Command(*window, "Undo1")->trigger();
+    QCOMPARE(Formula(*window), std::string("x|y"));
+    box->ShortestForm.form.putBtn->click();
+    QCOMPARE(QString::fromStdString(Formula(*window)), box->ShortestForm.form.Formula->PlainText());
+    QVERIFY(Meets(QString::fromStdString(Formula(*window)), *box));
     Command(*window, "Undo1")->trigger();
     QCOMPARE(Formula(*window), std::string("x|y"));
 }
