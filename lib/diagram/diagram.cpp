@@ -43,7 +43,8 @@ public:
     explicit Manager(int variables) : lock_(Solve::BddLock())
     {
         LastError = 0;
-        bdd_init(1 << 14, 1 << 12);
+        bdd_init(1 << 12, 1 << 10); // grown as needed, the cache with the nodes
+        bdd_setcacheratio(4);
         bdd_error_hook(RecordError);
         bdd_gbc_hook(nullptr); // BuDDy would print each garbage collection
         bdd_reorder_verbose(0);
