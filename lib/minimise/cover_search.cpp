@@ -114,6 +114,13 @@ public:
                        + std::to_string(root.columns.Count()) + " primes; first cover of " + std::to_string(best_.size())
                        + " primes, searching for a smaller one");
         if (rows == 0) return;
+        // Rows that share no column each need a column of their own: when
+        // the greedy cover costs no more than that bound, it is minimal.
+        bound_ = root.cost + std::max(LowerBound(LiveRows(root)), SparseRowsBound(root));
+        if (bestCost_ <= bound_) {
+            budget_.Report("cover: the first cover meets the bound of rows that share no prime");
+            return;
+        }
         const bool integer = method == CoverMethod::IntegerProgram
                              || (method == CoverMethod::Automatic && rows > SmallRows);
         if (integer) {
@@ -124,6 +131,8 @@ public:
         Branch(std::move(root));
     }
     const std::vector<int> &Best() const { return best_; }
+    // A lower bound on the cost of every cover (0 until the reductions are done).
+    std::uint64_t Bound() const { return bound_; }
     bool Found() const { return bestCost_ != std::numeric_limits<std::uint64_t>::max(); }
 
     // Up to this many rows left after the reductions, branch and bound is
@@ -332,6 +341,42 @@ private:
         return bound;
     }
 
+    // The same bound from a larger set of rows that share no column, chosen
+    // each time as the row that shares a column with the fewest rows still
+    // eligible (a cycle of rows is then taken every second row, where the
+    // order of fewest columns may take every third); 0 where that would
+    // cost more than a thousandth of the steps left.
+    std::uint64_t SparseRowsBound(const Node &node)
+    {
+        const std::vector<int> rows = node.rows.Members();
+        // At most a thousandth of the steps left: its rounds cost rows squared.
+        if (rows.size() * rows.size() * (1 + RowWords()) > budget_.Left() / 1000) return 0;
+        if (budget_.Expired(rows.size() * (1 + RowWords()) * 4)) throw GiveUp();
+        std::vector<Bitset> sharing(m_.rowColumns.size());
+        for (int r : rows) {
+            Bitset &with = sharing[static_cast<std::size_t>(r)] = Bitset(m_.rowColumns.size());
+            for (int c : (m_.rowColumns[static_cast<std::size_t>(r)] & node.columns).Members()) with |= m_.columnRows[static_cast<std::size_t>(c)];
+            with = with & node.rows;
+        }
+        Bitset eligible = node.rows;
+        std::uint64_t bound = 0;
+        while (eligible.Any()) {
+            if (budget_.Expired(rows.size() * (1 + RowWords()))) throw GiveUp();
+            int pick = -1;
+            std::size_t fewest = std::numeric_limits<std::size_t>::max();
+            for (int r : eligible.Members())
+                if (const std::size_t shared = (sharing[static_cast<std::size_t>(r)] & eligible).Count(); shared < fewest)
+                    pick = r, fewest = shared;
+            std::uint64_t cheapest = std::numeric_limits<std::uint64_t>::max();
+            for (int c : (m_.rowColumns[static_cast<std::size_t>(pick)] & node.columns).Members())
+                cheapest = std::min(cheapest, m_.cost[static_cast<std::size_t>(c)]);
+            bound += cheapest;
+            eligible.AndNot(sharing[static_cast<std::size_t>(pick)]);
+            eligible.Reset(static_cast<std::size_t>(pick));
+        }
+        return bound;
+    }
+
     // The reduced matrix as an integer program, from the greedy cover; true
     // when that proved its result minimal. Else the best cover is kept and
     // branch and bound goes on from NODE while steps remain.
@@ -394,6 +439,7 @@ private:
     Budget &budget_;
     std::vector<int> best_;
     std::uint64_t bestCost_ = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t bound_ = 0;
 };
 
 constexpr std::uint32_t Many = std::numeric_limits<std::uint32_t>::max();
@@ -449,6 +495,7 @@ Solution MinimumCover(const Function &f, const std::vector<Term> &primes, Budget
     for (const Term &term : columns) cost.push_back(Cost(term));
     const Choice choice = CheapestColumns(std::move(rowColumns), cost, budget, method);
     solution.proven = choice.proven;
+    solution.bound = Cost(solution.terms) + choice.bound;
     for (int c : choice.columns) solution.terms.push_back(columns[static_cast<std::size_t>(c)]);
     return solution;
 }
@@ -479,6 +526,7 @@ Choice CheapestColumns(std::vector<std::vector<int>> rowColumns, const std::vect
         choice.proven = false;
     }
     choice.columns = search.Best();
+    choice.bound = search.Bound();
     return choice;
 }
 

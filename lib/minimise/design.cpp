@@ -10,6 +10,7 @@
 #include "solve/solve.h"
 
 #include <algorithm>
+#include <bit>
 #include <map>
 #include <stdexcept>
 
@@ -238,9 +239,16 @@ std::string Both(std::string a, const std::string &b)
     return a;
 }
 
-// The cubes of LIST that meet CUBE.
-std::vector<Term> Meeting(const std::vector<Term> &list, const Term &cube)
+// The check's steps spent: raises TooLarge once they outgrow its budget.
+void Spend(Budget &check, std::uint64_t steps)
 {
+    if (check.Expired(steps)) throw TooLarge("the check of the answer takes more than its " + std::to_string(CheckWork) + " steps");
+}
+
+// The cubes of LIST that meet CUBE.
+std::vector<Term> Meeting(const std::vector<Term> &list, const Term &cube, Budget &check)
+{
+    Spend(check, 1 + list.size() / 8);
     std::vector<Term> out;
     for (const Term &t : list)
         if (Meet(t, cube)) out.push_back(t);
@@ -254,10 +262,12 @@ std::vector<Term> Meeting(const std::vector<Term> &list, const Term &cube)
 // outgrows the BDD and leaves SAT an unbounded search.
 class FaultSearch {
 public:
-    FaultSearch(const std::string &variables, const Options &options) : variables_(variables), options_(options) {}
+    FaultSearch(const std::string &variables, const Options &options, Budget &check)
+        : variables_(variables), options_(options), check_(check) {}
     // Adds a piece of so many cubes.
     void Add(const std::string &piece, std::size_t cubes)
     {
+        Spend(check_, (cubes + 1) * (1 + variables_.size() / 16));
         if (!batch_.empty()) batch_ += '|';
         batch_ += Bracketed(piece);
         cubes_ += cubes + 1;
@@ -276,17 +286,48 @@ private:
     static constexpr std::size_t BatchCubes = 256;
     const std::string &variables_;
     const Options &options_;
+    Budget &check_;
     std::string batch_;
     std::size_t cubes_ = 0;
 };
+
+// Asks SEARCH whether a row of PATH is in none of CUBES (cubes within PATH's
+// rows, without its variables): split on the variable in most cubes until a
+// piece holds at most PieceCubes.
+void AddUncovered(const std::vector<Term> &cubes, const Term &path, FaultSearch &search, const std::string &variables,
+                  Budget &check)
+{
+    constexpr std::size_t PieceCubes = 64;
+    Spend(check, 1 + cubes.size());
+    if (std::any_of(cubes.begin(), cubes.end(), [](const Term &t) { return t.mask == 0; })) return;
+    if (cubes.size() <= PieceCubes) {
+        search.Add(Both(SumText({path}, variables), Bracketed(SumText(cubes, variables), "!(")), cubes.size() + 1);
+        return;
+    }
+    std::uint64_t any = 0;
+    for (const Term &t : cubes) any |= t.mask;
+    int best = 0;
+    std::size_t most = 0;
+    for (std::uint64_t m = any; m; m &= m - 1) {
+        const int i = std::countr_zero(m);
+        const auto in = static_cast<std::size_t>(std::count_if(cubes.begin(), cubes.end(), [&](const Term &t) { return (t.mask >> i) & 1; }));
+        if (in > most) best = i, most = in;
+    }
+    Spend(check, cubes.size() * static_cast<std::uint64_t>(std::popcount(any)) / 8);
+    const std::uint64_t bit = std::uint64_t{1} << best;
+    for (const std::uint64_t positive : {bit, std::uint64_t{0}})
+        AddUncovered(Cofactor(cubes, {bit, positive}), {path.mask | bit, path.positive | positive}, search, variables, check);
+}
 
 // The output's formula, through the solver: never true on a zero, true on
 // every one. A product of sums is checked as the sum of its negated sums
 // against the output with ones and zeros swapped. Each product is checked
 // against the rows it meets, each listed one against the products that meet
-// it; with every other row one, the rows no zero or don't-care holds are
-// checked against the whole cover at once.
-void CheckCubes(const OutputSpec &given, const Cover &cover, const std::string &variables, const Options &options)
+// it; with every other row one, the cover, the zeros and the don't-cares are
+// split into pieces that must each hold every row. The steps are counted in
+// CHECK: TooLarge past them.
+void CheckCubes(const OutputSpec &given, const Cover &cover, const std::string &variables, const Options &options,
+                Budget &check)
 {
     const bool sums = cover.form == Form::ProductOfSums;
     const OutputSpec output = sums ? Complement(given) : given;
@@ -302,13 +343,13 @@ void CheckCubes(const OutputSpec &given, const Cover &cover, const std::string &
     std::vector<Term> cubes = products.terms;
     if (products.constant) cubes = {Term{}}; // true: every row; false: none
     if (products.constant == false) cubes.clear();
-    FaultSearch search(variables, options);
+    FaultSearch search(variables, options, check);
     for (const Term &p : cubes) {
-        const std::vector<Term> zeros = Meeting(output.zeros, p);
+        const std::vector<Term> zeros = Meeting(output.zeros, p, check);
         std::string off = SumText(zeros, variables);
         std::size_t size = zeros.size();
         if (output.rest == Rest::Zero) {
-            const std::vector<Term> within = Meeting(allowed, p);
+            const std::vector<Term> within = Meeting(allowed, p, check);
             off += '|';
             off += Bracketed(SumText(within, variables), "!(");
             size += within.size();
@@ -319,15 +360,17 @@ void CheckCubes(const OutputSpec &given, const Cover &cover, const std::string &
     }
     if (output.rest != Rest::One) {
         for (const Term &one : output.ones) {
-            const std::vector<Term> holders = Meeting(cubes, one);
+            const std::vector<Term> holders = Meeting(cubes, one, check);
             search.Add(Both(SumText({one}, variables), Bracketed(SumText(holders, variables), "!(")), holders.size() + 1);
         }
     }
+    if (output.rest == Rest::One) {
+        std::vector<Term> all = cubes;
+        all.insert(all.end(), output.zeros.begin(), output.zeros.end());
+        all.insert(all.end(), output.dontCares.begin(), output.dontCares.end());
+        AddUncovered(all, Term{}, search, variables, check);
+    }
     search.Flush();
-    if (output.rest != Rest::One) return;
-    const std::string on = Bracketed(SumText(output.zeros, variables) + "|" + SumText(output.dontCares, variables), "!(");
-    if (Satisfiable({on, SumText(cubes, variables)}, true, variables, options))
-        throw std::logic_error("minimise: the cover differs from the rows");
 }
 
 DesignCover Compute(const Design &design, Form form, const Options &options)
@@ -353,12 +396,14 @@ DesignCover Compute(const Design &design, Form form, const Options &options)
         shared = CubeDesign(outputs, n, heuristic);
     }
     DesignCover cover = Written(std::move(shared), form, n);
+    Budget check(options, CheckWork);
+    check.Phase("check");
     exact.Report("check: " + std::to_string(cover.terms.size()) + " products");
     for (std::size_t o = 0; o < design.outputs.size(); ++o) {
         if (n <= TableVariables)
             CheckRows(design.outputs[o], cover.CoverOf(o), design.variables, exact);
         else
-            CheckCubes(design.outputs[o], cover.CoverOf(o), design.variables, options);
+            CheckCubes(design.outputs[o], cover.CoverOf(o), design.variables, options, check);
     }
     return cover;
 }

@@ -78,12 +78,16 @@ struct DesignCover {
 // Up to TableVariables variables the outputs' tables are walked (several
 // outputs are minimised together up to 16 variables, each alone and the
 // products pooled beyond); past them, cubes (never proven, except when every
-// listed one is a row that no larger product can hold). Every output's
+// listed one is a row that no larger product can hold, or when a single
+// output's every product holds a one that no other prime holds, or its cover
+// has as many products as ones that share no implicant and no more literals
+// than those ones' implicants need). Every output's
 // result is checked against its ones and zeros before it is returned, by its
-// table read by the evaluator or through the solver layer (std::logic_error
-// if one fails). Raises Cancelled; TooLarge when, past the table, the
-// complement of the zeros and don't-cares (the rows to cover when the rest is
-// one) outgrows a million cubes.
+// table read by the evaluator or through the solver layer in pieces whose
+// cubes are counted (std::logic_error if one fails). Raises Cancelled;
+// TooLarge when, past the table, the complement of the zeros and don't-cares
+// (the rows to cover when the rest is one) outgrows a million cubes, or the
+// check outgrows its CheckWork steps.
 DesignCover MinimalDesign(const Design &design, Form form, const Options &options = {});
 
 } // namespace Minimise

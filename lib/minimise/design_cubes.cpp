@@ -10,6 +10,7 @@
 #include "design_internal.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <unordered_set>
@@ -96,7 +97,114 @@ public:
         return true;
     }
 
+    // Whether COVER is proven minimal by ones no two of which lie in one
+    // implicant (a greedy maximal set, in the order of the ones' cubes): each
+    // needs a product of its own, so a cover of as many products has the
+    // fewest; and a product holding such a one keeps at least the literals of
+    // the variables that no implicant holding it frees, so a cover of no more
+    // literals than their sum has the fewest of those too. Gives up (false)
+    // when the budget runs out.
+    bool MeetsIndependentOnes(const Cubes &cover)
+    {
+        int coverLiterals = 0;
+        for (const Term &t : cover) coverLiterals += t.Literals();
+        // Each cube's row whose free variables are false, those with the
+        // fewest neighbours that are no zero first (they share the fewest
+        // implicants).
+        std::vector<std::pair<int, std::uint64_t>> candidates;
+        for (const Term &cube : on_) {
+            if (budget_.Spent()) return false;
+            candidates.emplace_back(std::popcount(OpenVariables(cube.positive)), cube.positive);
+        }
+        std::stable_sort(candidates.begin(), candidates.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        std::vector<std::uint64_t> chosen; // rows, their variable i in bit i
+        long literals = 0;
+        for (const auto &[open, row] : candidates) {
+            if (chosen.size() == cover.size()) break;
+            if (budget_.Expired(1 + chosen.size())) return false;
+            if (!std::all_of(chosen.begin(), chosen.end(), [&](std::uint64_t other) { return !Implicant(Span(row, other)); }))
+                continue;
+            chosen.push_back(row);
+            literals += LeastLiterals(row);
+        }
+        return chosen.size() == cover.size() && literals >= coverLiterals && !budget_.Spent();
+    }
+
 private:
+    // The smallest cube that holds the rows A and B.
+    Term Span(std::uint64_t a, std::uint64_t b) const
+    {
+        const std::uint64_t mask = listed_.all & ~(a ^ b);
+        return {mask, a & mask};
+    }
+
+    // Whether CUBE holds no zero; true also when that is not found within
+    // the tautology check's nodes (a lower bound must not count on it).
+    bool Implicant(const Term &cube)
+    {
+        budget_.Expired(1 + output_.zeros.size() / 8);
+        if (std::any_of(output_.zeros.begin(), output_.zeros.end(), [&](const Term &z) { return Meet(z, cube); })) return false;
+        if (output_.rest != Rest::Zero) return true;
+        const int free = n_ - cube.Literals();
+        if (free < 63 && (std::uint64_t{1} << free) > AllowedRows()) return false; // more rows than are listed
+        return Holds(allowed_, cube) || gaveUp_;
+    }
+
+    // The rows the ones and don't-cares list, at most (overlaps counted
+    // twice), saturated.
+    std::uint64_t AllowedRows()
+    {
+        if (allowedRows_ == 0)
+            for (const Term &t : allowed_) {
+                const int free = n_ - t.Literals();
+                allowedRows_ = free >= 62 || allowedRows_ + (std::uint64_t{1} << free) < allowedRows_
+                                   ? ~std::uint64_t{0}
+                                   : allowedRows_ + (std::uint64_t{1} << free);
+            }
+        return allowedRows_;
+    }
+
+    // The fewest literals of an implicant holding ROW: every variable whose
+    // change alone leads to a zero is a literal of each; when at most
+    // FreeTried others remain, the largest set of them that an implicant
+    // frees is sought, else all are taken as freed.
+    long LeastLiterals(std::uint64_t row)
+    {
+        std::vector<std::uint64_t> open;
+        for (std::uint64_t m = OpenVariables(row); m; m &= m - 1) open.push_back(m & -m);
+        long most = static_cast<long>(open.size());
+        if (open.size() <= FreeTried) {
+            most = 0;
+            for (std::uint64_t subset = 1; subset < (std::uint64_t{1} << open.size()); ++subset) {
+                const int size = std::popcount(subset);
+                if (size <= most) continue;
+                std::uint64_t freed = 0;
+                for (std::uint64_t s = subset; s; s &= s - 1) freed |= open[static_cast<std::size_t>(std::countr_zero(s))];
+                if (Implicant({listed_.all & ~freed, row & ~freed})) most = size;
+            }
+        }
+        return n_ - most;
+    }
+
+    // The variables of ROW whose change alone leads to no zero, as a mask.
+    std::uint64_t OpenVariables(std::uint64_t row)
+    {
+        const Listed &rows = listed_;
+        std::uint64_t open = 0;
+        for (int i = 0; i < n_; ++i) {
+            budget_.Expired(1 + (rows.zeroCubes.size() + rows.allowedCubes.size()) / 8);
+            const std::uint64_t bit = std::uint64_t{1} << i;
+            const Term neighbour{rows.all, row ^ bit};
+            const bool zero = Listed::In(neighbour, rows.zeroRows, rows.zeroCubes)
+                              || (output_.rest == Rest::Zero && !Listed::In(neighbour, rows.allowedRows, rows.allowedCubes));
+            if (!zero) open |= bit;
+        }
+        return open;
+    }
+
+    // The variables whose largest freed set is sought at most.
+    static constexpr std::size_t FreeTried = 10;
+
     // The ones of a product tried as its witness at most.
     static constexpr std::size_t MaxWitnesses = 4;
 
@@ -155,6 +263,7 @@ private:
         for (const Term &t : extra) add(t);
         long work = TautologyNodes;
         const bool holds = Tautology(within, work);
+        gaveUp_ = work < 0;
         const auto nodes = static_cast<std::uint64_t>(TautologyNodes - std::max(work, 0L));
         budget_.Expired(nodes * (1 + within.size()) + (cover.size() + extra.size()) / 4);
         return holds;
@@ -253,6 +362,8 @@ private:
     Cubes others_;  // the zeros and don't-cares
     Cubes on_;
     bool forced_ = false;
+    bool gaveUp_ = false; // the last tautology check ran out of nodes
+    std::uint64_t allowedRows_ = 0;
     Listed listed_{*this};
 };
 
@@ -272,7 +383,9 @@ Shared CubeDesign(const std::vector<OutputSpec> &outputs, int n, Budget &budget)
             covers[o] = output.Cover();
             // One output alone: its minimum; several: only single rows that
             // cannot grow are sure to be shared no better.
-            proven = proven && (output.Forced() || (outputs.size() == 1 && output.Essential(covers[o])));
+            proven = proven
+                     && (output.Forced()
+                         || (outputs.size() == 1 && (output.Essential(covers[o]) || output.MeetsIndependentOnes(covers[o]))));
         }
         budget.Charge(share.Used());
         budget.Report("cubes: output " + std::to_string(o + 1) + " of " + std::to_string(outputs.size()) + ", "

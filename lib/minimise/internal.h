@@ -107,6 +107,7 @@ std::vector<Term> Primes(const Function &f, Budget &budget, std::size_t cap);
 struct Solution {
     std::vector<Term> terms;
     bool proven = false;
+    std::uint64_t bound = 0; // no cover costs less (by Cost); 0 when not known
 };
 // How the covering matrix left after the reductions is solved: by the
 // integer program, unless it is small (Automatic), or always by one method.
@@ -125,6 +126,7 @@ Solution MinimumCover(const Function &f, const std::vector<Term> &primes, Budget
 struct Choice {
     std::vector<int> columns;
     bool proven = false;
+    std::uint64_t bound = 0; // no set of columns costs less
 };
 Choice CheapestColumns(std::vector<std::vector<int>> rowColumns, const std::vector<std::uint64_t> &cost, Budget &budget,
                        CoverMethod method = CoverMethod::Automatic);
@@ -166,6 +168,9 @@ inline constexpr std::uint64_t PrimesShare = 3;
 // The heuristic's steps: with the exact method's, about a second on the
 // hardest tables, in a release build.
 inline constexpr std::uint64_t HeuristicWork = 60'000'000;
+// The steps of checking a design's answer past the table (pieces put to the
+// solver layer, the cubes they hold and the splits that make them).
+inline constexpr std::uint64_t CheckWork = 100'000'000;
 // Covers of more products are checked row by row against the table, not
 // through the solver layer.
 inline constexpr std::size_t SolverCheckTerms = 1 << 14;

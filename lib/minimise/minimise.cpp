@@ -129,6 +129,10 @@ Solution Detail::FromTable(const Function &ones, const Function &upper, Budget &
     std::vector<Term> improved =
         Improve(ones, upper, solution.terms.empty() ? IrredundantCover(ones, upper, heuristic) : solution.terms, heuristic);
     if (solution.terms.empty() || Cost(improved) < Cost(solution.terms)) solution.terms = std::move(improved);
+    // Rows that share no prime need a product each, of no fewer literals
+    // than their cheapest prime: a cover that costs no more is minimal.
+    solution.proven = Cost(solution.terms) <= solution.bound;
+    if (solution.proven) heuristic.Report("the cover meets the bound of rows that share no prime");
     return solution;
 }
 

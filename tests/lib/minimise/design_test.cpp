@@ -381,11 +381,13 @@ TEST(Design, ManySparseRowsStayWithinTheBudget)
     EXPECT_EQ(SizeOf(cover), (Size{3500, 3500 * n})) << "seed " << seed;
 }
 
-// Past the table, a cover whose every product holds a one that no other
-// prime holds is proven minimal: functions of 5 variables placed in a corner
-// of 23 or 40 (the other variables false), against the exhaustive minimum
-// with a literal for each variable added per product. Covers with no such
-// one stay unproven.
+// Past the table, a cover is proven minimal when every product holds a one
+// that no other prime holds, or when it has as many products as ones that
+// share no implicant and no more literals than those ones' implicants need:
+// functions of 5 variables placed in a corner of 23 or 40 (the other
+// variables false, or don't care in every fourth trial), against the
+// exhaustive minimum with, when they are false, a literal for each other
+// variable added per product.
 TEST(Design, EssentialCoversPastTheTableAreProven)
 {
     const std::uint64_t seed = TestSeed();
@@ -398,7 +400,11 @@ TEST(Design, EssentialCoversPastTheTableAreProven)
     } known[] = {
         {40, {0, 1}, true, {1, 39}},
         {24, {0, 1, 2}, true, {2, 46}},
-        {23, {1, 2, 3, 4, 5, 6}, false, {3, 3 * 21}}, // a cycle of three-variable primes: none essential
+        {23, {1, 2, 3, 4, 5, 6}, false, {3, 3 * 22}}, // a cycle of primes, none essential: 4 products found
+        // Every row of four variables but 1111: the ones that tell each
+        // product apart come late among its rows, but 0111, 1011, 1101 and
+        // 1110 share no implicant, and each needs 20 literals.
+        {23, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, true, {4, 4 * 20}},
     };
     const std::string all = Letters + "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (const auto &c : known) {
@@ -416,12 +422,15 @@ TEST(Design, EssentialCoversPastTheTableAreProven)
         std::vector<Value> values(std::size_t{1} << corner, Zero);
         for (Value &v : values) v = rng() % 4 == 0 ? One : (trial % 3 == 0 && rng() % 8 == 0) ? DontCare : Zero;
         OutputSpec output;
+        const bool othersFree = trial % 4 == 3; // the rows outside the corner don't care
+        if (othersFree) output.rest = Minimise::Rest::DontCare;
         for (std::uint64_t m = 0; m < values.size(); ++m)
-            if (values[m] != Zero) (values[m] == One ? output.ones : output.dontCares).push_back(Minimise::MintermTerm(m, n));
+            if (values[m] != Zero || othersFree)
+                (values[m] == One ? output.ones : values[m] == Zero ? output.zeros : output.dontCares).push_back(Minimise::MintermTerm(m, n));
         if (output.ones.empty()) continue;
         const DesignCover cover = Minimise::MinimalDesign({all.substr(0, static_cast<std::size_t>(n)), {output}}, Form::SumOfProducts);
         Size least = Exhaustive({values}, corner).Minimum();
-        least.literals += static_cast<int>(least.products) * (n - corner);
+        if (!othersFree) least.literals += static_cast<int>(least.products) * (n - corner);
         if (cover.proven) {
             ++proven;
             EXPECT_EQ(SizeOf(cover), least) << "seed " << seed << " trial " << trial;

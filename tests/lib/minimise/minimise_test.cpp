@@ -348,6 +348,55 @@ TEST(Minimise, IntegerProgramAgreesWithBranchAndBound)
     EXPECT_GT(programs, 0);
 }
 
+// Rows that share no prime need a product each, of no fewer literals than
+// their cheapest prime: a cover meeting that bound is labelled minimal even
+// when the budget ends the search early, and then costs exactly what the
+// unbounded search proves; with any budget the cover costs no less. Random
+// functions with don't-cares (a third of the rows) and without.
+TEST(Minimise, CoversMeetingTheBoundOfRowsSharingNoPrimeAreMinimal)
+{
+    using namespace Minimise::Detail;
+    const std::uint64_t seed = TestSeed();
+    for (int n : {4, 5, 6, 7, 8})
+        for (std::uint64_t k = 0; k < 8; ++k) {
+            const Function f = RandomFunction(n, seed + k), extra = RandomFunction(n, seed + k + 100);
+            Function upper = f;
+            if (k % 2)
+                for (std::size_t w = 0; w < upper.bits.size(); ++w) upper.bits[w] |= extra.bits[w] & RandomFunction(n, seed + k + 200).bits[w];
+            if (IsZero(f) || IsZero(Complement(upper))) continue;
+            Minimise::Options unlimited;
+            Budget all(unlimited, Unlimited), none(unlimited, 0);
+            const Solution exact = FromTable(f, upper, all, none);
+            ASSERT_TRUE(exact.proven) << "n " << n << " seed " << seed + k;
+            for (const std::uint64_t work : {300, 1'000, 3'000, 10'000, 30'000}) {
+                Minimise::Options options;
+                bool bound = false;
+                options.progress = [&](const std::string &text) { bound = bound || text.find("meets the bound") != std::string::npos; };
+                Budget budget(options, work), heuristic(options, HeuristicWork);
+                const Solution found = FromTable(f, upper, budget, heuristic);
+                const auto where = "n " + std::to_string(n) + " seed " + std::to_string(seed + k) + " work " + std::to_string(work);
+                EXPECT_GE(Cost(found.terms), Cost(exact.terms)) << where;
+                if (found.proven) {
+                    EXPECT_EQ(Cost(found.terms), Cost(exact.terms)) << where;
+                }
+                EXPECT_TRUE(!bound || found.proven) << where;
+            }
+        }
+    // A cycle of four rows, each column covering two neighbours: nothing is
+    // essential or dominated, and the greedy cover of two columns meets the
+    // bound of the two rows that share none, so it is proven before any
+    // search (a budget that the search alone would outrun).
+    const std::vector<std::vector<int>> cycle{{0, 1}, {1, 2}, {2, 3}, {3, 0}};
+    Minimise::Options options;
+    bool bound = false;
+    options.progress = [&](const std::string &text) { bound = bound || text.find("meets the bound") != std::string::npos; };
+    Budget budget(options, Minimise::DefaultWork);
+    const Choice choice = CheapestColumns(cycle, std::vector<std::uint64_t>(4, Cost(Minimise::Term{3, 3})), budget);
+    EXPECT_TRUE(bound && choice.proven);
+    EXPECT_EQ(choice.columns.size(), 2u);
+    EXPECT_EQ(choice.bound, 2 * Cost(Minimise::Term{3, 3}));
+}
+
 // Random 10-variable functions, out of branch and bound's reach, are proven
 // minimal by the integer program within the default budget of steps (the
 // same on every machine): seed 6 in a small share of it, seed 3 only by
