@@ -107,6 +107,7 @@ TEST(CircuitCli, RefusesWhatItCannotDo)
         {{"circuit", "--strict", "a&"}, 1, "zorvane-cli: error: position 3: no operand before the end of the formula; read as true"},
         {{"circuit", "--pla", Designs + "/bcd_to_7_segment.pla", "--form", "shortest"}, 1,
          "zorvane-cli: error: the shortest formula is for one output; the design has 7"},
+        {{"circuit", "a&b", "--format", "verilog", "-o", "/dev/full"}, 1, "zorvane-cli: error: Could not write to file /dev/full"},
         {{"circuit", "--vars", "ab", "--ones", "1", "--form", "written"}, 1,
          "zorvane-cli: error: a design has no written formula: draw it as sop, pos or shortest"},
     };
