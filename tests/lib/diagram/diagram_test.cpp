@@ -6,6 +6,8 @@
 #include "formula/valuation.h"
 #include "random_formula.h"
 #include "solve/bdd_lock.h"
+#include "solve/solve.h"
+#include "table/table_engine.h"
 
 #include <bdd.h>
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -359,6 +362,34 @@ TEST(DiagramLayout, PastTheLimitTheDrawingIsRefusedWithTheCount)
         EXPECT_STREQ(e.what(), "The diagram has 2,048 nodes; at most 2,000 are drawn");
     }
     EXPECT_EQ(Count(Diagram::Dot(d), "[label="), 2048) << "DOT is written at any size";
+}
+
+// BuDDy and Graphviz are each one per process: diagrams built and drawn on
+// two threads, one of them also asking the solver layer's BDD, each get the
+// answers they would get alone.
+TEST(DiagramThreads, DiagramsAndTheSolversBddTakeTurns)
+{
+    const std::string pairs = "a&d|b&e|c&f";
+    const auto draw = [&](OrderKind kind, int &wrong) {
+        Diagram::Options options;
+        options.order = kind;
+        for (int i = 0; i < 20; ++i) {
+            const Diagram::Diagram d = Diagram::Build(pairs, options);
+            wrong += d.NodeCount() != 8 || Diagram::Lay(d).nodes.size() != 8;
+        }
+    };
+    int wrongBest = 0, wrongSift = 0, wrongVerdicts = 0;
+    std::thread best(draw, OrderKind::Best, std::ref(wrongBest));
+    std::thread sift([&] {
+        draw(OrderKind::Sift, wrongSift);
+        const TableEngine table(pairs, VariableList(pairs));
+        Solve::Limits limits;
+        limits.only = Solve::Method::Bdd;
+        for (int i = 0; i < 20; ++i) wrongVerdicts += Solve::Judge(table, limits).trueRows != 37u;
+    });
+    best.join();
+    sift.join();
+    EXPECT_EQ(wrongBest + wrongSift + wrongVerdicts, 0);
 }
 
 } // namespace
