@@ -13,12 +13,9 @@ Usage: bench/bdd_vs_verdict.py BIN_DIR [--runs N]
 """
 import argparse
 import random
-import resource
-import statistics
-import subprocess
-import sys
-import time
 from pathlib import Path
+
+from process_times import cpu_and_wall
 
 VARIABLES = "abcdefghijklmnopqrst"
 SEED = 20261218
@@ -42,23 +39,6 @@ def formulas():
             ("pairs, written order", pairs, []),
             ("pairs, variables apart", pairs, ["--order", spread]),
             (f"random (seed {SEED})", random_one, [])]
-
-
-def cpu_and_wall(command, runs):
-    """Medians of the process's CPU time (user and system, which other load on
-    the machine barely changes) and of its wall time; the last stderr."""
-    cpu, wall, err = [], [], ""
-    for _ in range(runs):
-        before = resource.getrusage(resource.RUSAGE_CHILDREN)
-        start = time.perf_counter()
-        done = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-        wall.append(time.perf_counter() - start)
-        after = resource.getrusage(resource.RUSAGE_CHILDREN)
-        cpu.append(after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime)
-        if done.returncode != 0:
-            sys.exit(f"{' '.join(command)} failed: {done.stderr}")
-        err = done.stderr
-    return statistics.median(cpu), statistics.median(wall), err
 
 
 def main():
