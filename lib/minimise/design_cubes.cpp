@@ -108,13 +108,15 @@ public:
     {
         int coverLiterals = 0;
         for (const Term &t : cover) coverLiterals += t.Literals();
-        // Each cube's row whose free variables are false, those with the
-        // fewest neighbours that are no zero first (they share the fewest
-        // implicants).
+        // Each cube's rows whose free variables are all false or all true,
+        // those with the fewest neighbours that are no zero first (they share
+        // the fewest implicants).
         std::vector<std::pair<int, std::uint64_t>> candidates;
         for (const Term &cube : on_) {
             if (budget_.Spent()) return false;
-            candidates.emplace_back(std::popcount(OpenVariables(cube.positive)), cube.positive);
+            const std::uint64_t lowest = cube.positive, highest = cube.positive | (listed_.all & ~cube.mask);
+            candidates.emplace_back(std::popcount(OpenVariables(lowest)), lowest);
+            if (highest != lowest) candidates.emplace_back(std::popcount(OpenVariables(highest)), highest);
         }
         std::stable_sort(candidates.begin(), candidates.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
         std::vector<std::uint64_t> chosen; // rows, their variable i in bit i

@@ -164,6 +164,12 @@ TEST_F(MinimiseRows, SparseRowsOfManyVariables)
         EXPECT_TRUE(lines[1] == "minimal" || lines[1] == "small, not proven minimal") << lines[1];
         EXPECT_EQ(lines[2], answer.second);
     }
+    // Every row of the last four variables but 1111, listed as four ranges:
+    // the rows 0111, 1011, 1101 and 1110 (each its range's last) share no
+    // implicant, so the four products are proven the fewest, and each needs
+    // the 19 literals of the other variables and one of its own.
+    const Result r = Cli({"minimise", "--vars", forty.substr(0, 23), "--ones", "0-14"});
+    EXPECT_EQ(Lines(r.out).size() == 3 ? Lines(r.out)[1] + ", " + Lines(r.out)[2] : r.out, "minimal, 4 products, 80 literals") << r.err;
 }
 
 TEST_F(MinimiseRows, WrongCalls)
