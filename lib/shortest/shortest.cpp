@@ -227,7 +227,8 @@ int LowerBound(const Function &given, Operators operators)
 // search, which puts a shorter formula in BEST when it finds one.
 bool Proven(std::optional<Part> &best, const Function &reduced, Operators operators, Work &work)
 {
-    if (best->operators <= LowerBound(reduced, operators)) return true;
+    // A constant's "v|!v" is its shortest formula.
+    if (reduced.Count() == 0 || best->operators <= LowerBound(reduced, operators)) return true;
     if (reduced.Count() != 5) return false;
     FiveAnswer exact = SearchFive(reduced, best->operators, operators, work);
     if (exact.shorter) best = std::move(exact.shorter);

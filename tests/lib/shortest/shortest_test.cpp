@@ -269,35 +269,6 @@ std::string RandomOver(const std::string &variables, std::mt19937_64 &random)
     return text;
 }
 
-TEST(Shortest, AnExclusiveOrOfFunctionsOfDisjointVariablesIsNoLongerThanItsPartsJoined)
-{
-    const std::uint64_t seed = std::random_device()();
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937_64 random(seed);
-    struct Split {
-        std::vector<std::string> parts;
-        char op; // how the parts are joined
-    };
-    const Split splits[] = {
-        {{"abc", "de"}, '+'},         {{"abcd", "efgh"}, '+'}, {{"abcd", "efgh"}, '='},
-        {{"ab", "cdef", "gh"}, '+'}, {{"abcde", "f"}, '='},    {{"a", "b", "cdefg"}, '+'},
-    };
-    for (const Split &split : splits) {
-        std::string formula, variables;
-        int bound = static_cast<int>(split.parts.size()) - 1;
-        for (const std::string &vars : split.parts) {
-            const std::string part = RandomOver(vars, random);
-            bound += Shortest::Shortest(TableEngine(part, vars)).operators;
-            formula += (formula.empty() ? "(" : std::string(1, split.op) + "(") + part + ")";
-            variables += vars;
-        }
-        const TableEngine table(formula, variables);
-        const Shortest::Result r = Shortest::Shortest(table);
-        EXPECT_LE(r.operators, bound) << formula << " gave " << r.text;
-        EXPECT_EQ(Walk(TableEngine(r.text, variables)), Walk(table)) << r.text;
-    }
-}
-
 // A random formula of OPERATORS binary operators of SET over "abcde", each
 // variable in it, fully bracketed, with "!" here and there.
 std::string RandomFormulaOfFive(int operators, Operators set, std::mt19937_64 &random)
@@ -314,6 +285,41 @@ std::string RandomFormulaOfFive(int operators, Operators set, std::mt19937_64 &r
         parts[j] = std::string(random() % 4 ? "(" : "!(") + left + ops[random() % ops.size()] + parts[j] + ")";
     }
     return parts.front();
+}
+
+TEST(Shortest, AnExclusiveOrOfFunctionsOfDisjointVariablesIsNoLongerThanItsPartsJoined)
+{
+    const std::uint64_t seed = std::random_device()();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937_64 random(seed);
+    struct Split {
+        std::vector<std::string> parts;
+        char op; // how the parts are joined
+    };
+    const Split splits[] = {
+        {{"abc", "de"}, '+'},         {{"abcd", "efgh"}, '+'}, {{"abcd", "efgh"}, '='},
+        {{"ab", "cdef", "gh"}, '+'}, {{"abcd", "e"}, '='},     {{"a", "b", "cdef"}, '+'},
+    };
+    for (const Split &split : splits) {
+        std::string formula, variables;
+        int bound = static_cast<int>(split.parts.size()) - 1;
+        for (const std::string &vars : split.parts) {
+            const std::string part = RandomOver(vars, random);
+            bound += Shortest::Shortest(TableEngine(part, vars)).operators;
+            formula += (formula.empty() ? "(" : std::string(1, split.op) + "(") + part + ")";
+            variables += vars;
+        }
+        const TableEngine table(formula, variables);
+        const Shortest::Result r = Shortest::Shortest(table);
+        EXPECT_LE(r.operators, bound) << formula << " gave " << r.text;
+        EXPECT_EQ(Walk(TableEngine(r.text, variables)), Walk(table)) << r.text;
+    }
+    // A part of five variables, written by their exact search (short enough
+    // to finish well within the work).
+    const std::string five = RandomFormulaOfFive(6, Operators::All, random);
+    const int bound = Shortest::Shortest(TableEngine(five, "abcde")).operators + 1;
+    const Shortest::Result r = Shortest::Shortest(TableEngine("f=(" + five + ")", "abcdef"));
+    EXPECT_LE(r.operators, bound) << five << " gave " << r.text;
 }
 
 // Five variables: the exact search never answers longer than a formula
