@@ -50,13 +50,16 @@ struct Node {
     int id = 0;               // 0 and 1 are the terminals
     char variable = 0;        // 0 for a terminal
     int low = -1, high = -1;  // the children's ids (-1 for a terminal)
-    std::size_t size = 0;     // nodes of the subfunction rooted here, terminals included
+    std::size_t size = 0;     // nodes of the subfunction rooted here, terminals shown included
+                              // (0 in a diagram of more than MaxDrawnNodes)
 };
 
 struct Diagram {
     std::string order;        // the variable order used, top row first
     bool orderExact = false;  // Best: proven the fewest nodes
-    std::vector<Node> nodes;  // the root last; terminals first
+    std::vector<Node> nodes;  // the root last; terminals first. Built with noZero, the 0
+                              // terminal is left out (unless it is the whole diagram),
+                              // while the edges to it keep its id 0
     std::size_t NodeCount() const { return nodes.size(); }
 };
 
