@@ -14,13 +14,6 @@ namespace {
 // twice) may have a formula far longer than itself.
 constexpr std::uint64_t MaxProofText = 1 << 20;
 
-// The text of each signal of an output's cone, and whether it needs no
-// brackets as an operand (a variable, a negation of one, a bracket).
-struct Texts {
-    std::vector<std::string> text;
-    std::vector<bool> atomic;
-};
-
 // BEFORE, TEXT and AFTER joined (appended, as GCC 12 warns of a literal
 // added to a string in front).
 std::string Around(std::string_view before, std::string_view text, std::string_view after)
@@ -76,30 +69,68 @@ std::uint64_t FormulaSize(const Netlist &netlist, std::size_t output)
     return size[static_cast<std::size_t>(out.signal)];
 }
 
-std::string Operand(const Texts &texts, const Pin &pin)
+// How a gate is written: its operands, each an atom (a variable, a
+// negation, a bracket), between PREFIX and SUFFIX and joined by SEPARATOR;
+// ATOMIC when the whole needs no brackets as an operand.
+struct Parts {
+    const char *prefix = "";
+    const char *separator = "";
+    const char *suffix = "";
+    bool atomic = true;
+};
+
+Parts PartsOf(const Gate &gate)
 {
-    const auto s = static_cast<std::size_t>(pin.signal);
-    const char *bubble = pin.inverted ? "!" : "";
-    if (texts.atomic[s]) return Around(bubble, texts.text[s], "");
-    return Around(std::string(bubble) + "(", texts.text[s], ")");
+    const bool negated = gate.type == GateType::Not || gate.type == GateType::Nand || gate.type == GateType::Nor
+                         || gate.type == GateType::Xnor;
+    const char *op = gate.type == GateType::And || gate.type == GateType::Nand ? "&"
+                     : gate.type == GateType::Or || gate.type == GateType::Nor ? "|"
+                                                                                : "+";
+    if (gate.inputs.size() == 1) return {negated ? "!" : "", "", "", true};
+    if (negated) return {"!(", op, ")", true};
+    return {"", op, "", false};
 }
 
-// The gate's text from its operands' texts; whether it is atomic.
-std::pair<std::string, bool> GateText(const Texts &texts, const Gate &gate)
+// Writes the text of SIGNAL into OUT without recursion and without keeping
+// the texts of its parts: a shared signal is written again where it is read.
+void WriteSignal(const Netlist &netlist, int signal, std::string &out)
 {
-    if (gate.type == GateType::Not) return {Around("!", Operand(texts, gate.inputs.front()), ""), true};
-    const bool negated = gate.type == GateType::Nand || gate.type == GateType::Nor || gate.type == GateType::Xnor;
-    const char op = gate.type == GateType::And || gate.type == GateType::Nand ? '&'
-                    : gate.type == GateType::Or || gate.type == GateType::Nor ? '|'
-                                                                               : '+';
-    std::string joined;
-    for (const Pin &pin : gate.inputs) {
-        if (!joined.empty()) joined += op;
-        joined += Operand(texts, pin);
+    struct Task {
+        enum class Kind { Text, Operand, Body } kind;
+        const char *text = "";
+        Pin pin{};
+    };
+    const int n = netlist.Inputs();
+    const auto gateOf = [&](int s) -> const Gate & { return netlist.gates[static_cast<std::size_t>(s - n)]; };
+    std::vector<Task> tasks{{Task::Kind::Body, "", {signal, false}}};
+    while (!tasks.empty()) {
+        const Task task = tasks.back();
+        tasks.pop_back();
+        const int s = task.pin.signal;
+        if (task.kind == Task::Kind::Text) {
+            out += task.text;
+        } else if (task.kind == Task::Kind::Operand) {
+            if (task.pin.inverted) out += '!';
+            if (s < n || PartsOf(gateOf(s)).atomic) {
+                tasks.push_back({Task::Kind::Body, "", {s, false}});
+            } else {
+                tasks.push_back({Task::Kind::Text, ")", {}});
+                tasks.push_back({Task::Kind::Body, "", {s, false}});
+                tasks.push_back({Task::Kind::Text, "(", {}});
+            }
+        } else if (s < n) {
+            out += netlist.variables[static_cast<std::size_t>(s)];
+        } else {
+            const Gate &gate = gateOf(s);
+            const Parts parts = PartsOf(gate);
+            tasks.push_back({Task::Kind::Text, parts.suffix, {}});
+            for (std::size_t i = gate.inputs.size(); i-- > 0;) {
+                tasks.push_back({Task::Kind::Operand, "", gate.inputs[i]});
+                if (i > 0) tasks.push_back({Task::Kind::Text, parts.separator, {}});
+            }
+            tasks.push_back({Task::Kind::Text, parts.prefix, {}});
+        }
     }
-    if (gate.inputs.size() == 1) return {negated ? Around("!", joined, "") : joined, true};
-    if (negated) return {Around("!(", joined, ")"), true};
-    return {joined, false};
 }
 
 Solve::Limits LimitsOf(const Options &options)
@@ -185,17 +216,9 @@ std::string OutputFormula(const Netlist &netlist, std::size_t output)
 {
     const Output &out = netlist.outputs.at(output);
     if (out.signal < 0) return ConstantText(netlist.variables, out.constant.value_or(false));
-    const std::vector<bool> cone = Cone(netlist, output);
-    Texts texts{std::vector<std::string>(cone.size()), std::vector<bool>(cone.size(), true)};
-    for (int i = 0; i < netlist.Inputs(); ++i) texts.text[static_cast<std::size_t>(i)] = std::string(1, netlist.variables[static_cast<std::size_t>(i)]);
-    for (std::size_t g = 0; g < netlist.gates.size(); ++g) {
-        const auto s = static_cast<std::size_t>(netlist.SignalOfGate(g));
-        if (!cone[s]) continue;
-        auto [text, atomic] = GateText(texts, netlist.gates[g]);
-        texts.text[s] = std::move(text);
-        texts.atomic[s] = atomic;
-    }
-    return texts.text[static_cast<std::size_t>(out.signal)];
+    std::string text;
+    WriteSignal(netlist, out.signal, text);
+    return text;
 }
 
 namespace Detail {

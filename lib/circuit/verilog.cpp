@@ -1,6 +1,7 @@
 #include "circuit/circuit.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace Circuit {
@@ -60,17 +61,15 @@ public:
             taken_.insert(wanted);
             return Written(wanted);
         }
-        for (int k = 1;; ++k) {
-            const std::string name = base + std::to_string(k);
-            if (!taken_.contains(name)) {
-                taken_.insert(name);
-                return name;
-            }
+        for (int &k = next_[base];;) { // numbered on from the last one given
+            std::string name = base + std::to_string(++k);
+            if (taken_.insert(name).second) return name;
         }
     }
 
 private:
     std::set<std::string> taken_;
+    std::map<std::string, int> next_;
 };
 
 const char *Primitive(const Gate &gate)

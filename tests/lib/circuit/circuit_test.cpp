@@ -312,6 +312,20 @@ TEST(CircuitBuild, LongParityInNandGatesIsProvenPastTheSolversText)
     EXPECT_EQ(net.gates.size(), 4u * 19);
 }
 
+TEST(CircuitBuild, DeepFormulasAreBuiltProvenAndWrittenWithoutRecursion)
+{
+    // a>b>c>... nested 5,000 deep, each OR reading the one after it.
+    std::string chain;
+    for (int i = 0; i < 5000; ++i) chain += std::string(i ? ">" : "") + "abcdefghij"[i % 10];
+    const Netlist net = Circuit::FromFormula(chain, With(Circuit::Form::Written)).netlist;
+    EXPECT_EQ(net.gates.size(), 4999u);
+    EXPECT_EQ(Circuit::Summarise(net).levels, 4999);
+    const std::string verilog = Circuit::Verilog(net);
+    // The ORs, a shared inverter of each variable for the bubbles, and six
+    // lines around them (comment, module, input, output, wire, endmodule).
+    EXPECT_EQ(std::count(verilog.begin(), verilog.end(), '\n'), 4999 + 10 + 6) << verilog.substr(0, 400);
+}
+
 TEST(CircuitBuild, Refusals)
 {
     Minimise::Design two{"ab", {{"x", {Minimise::MintermTerm(1, 2)}, {}, {}, Minimise::Rest::Zero},
