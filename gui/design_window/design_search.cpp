@@ -53,6 +53,7 @@ void TDesignBox::TableChanged()
 {
     fillOutputs();
     exportTableBtn->setEnabled(Model->VariableCount() > 0);
+    drawBtn->setEnabled(Model->VariableCount() > 0);
     restart();
 }
 

@@ -152,13 +152,16 @@ void TDesignBox::createBottom()
     importBtn = WindowButton(QStringLiteral("&Import..."), QStringLiteral("importBtn"), this);
     exportTableBtn = WindowButton(QStringLiteral("&Export Table..."), QStringLiteral("exportTableBtn"), this);
     exportResultBtn = WindowButton(QStringLiteral("Export &Result..."), QStringLiteral("exportResultBtn"), this);
+    drawBtn = WindowButton(QStringLiteral("Dra&w Circuit..."), QStringLiteral("drawBtn"), this);
     closeBtn = WindowButton(QStringLiteral("C&lose"), QStringLiteral("closeBtn"), this);
+    drawBtn->setAccessibleName(QStringLiteral("Draw the circuit of every output"));
     importBtn->setAccessibleName(QStringLiteral("Import a table or a PLA file"));
     exportTableBtn->setAccessibleName(QStringLiteral("Export the table as CSV or PLA"));
     exportResultBtn->setAccessibleName(QStringLiteral("Export the minimum of every output as PLA"));
     connect(importBtn, &QPushButton::clicked, this, &TDesignBox::ImportClick);
     connect(exportTableBtn, &QPushButton::clicked, this, &TDesignBox::ExportTableClick);
     connect(exportResultBtn, &QPushButton::clicked, this, &TDesignBox::ExportResultClick);
+    connect(drawBtn, &QPushButton::clicked, this, [this] { emit DrawRequested(Model->Design()); });
     connect(closeBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -196,6 +199,7 @@ void TDesignBox::placeControls()
     buttons->addWidget(importBtn);
     buttons->addWidget(exportTableBtn);
     buttons->addWidget(exportResultBtn);
+    buttons->addWidget(drawBtn);
     buttons->addStretch();
     buttons->addWidget(closeBtn);
     column->addLayout(buttons);

@@ -84,6 +84,7 @@ public:
     QPushButton *importBtn = nullptr;
     QPushButton *exportTableBtn = nullptr;
     QPushButton *exportResultBtn = nullptr;
+    QPushButton *drawBtn = nullptr;
     QPushButton *closeBtn = nullptr;
     QUndoStack *Undo = nullptr;
     QToolButton *undoBtn = nullptr;
@@ -92,6 +93,8 @@ public:
 signals:
     // Put into the editor: the formula chosen.
     void FormulaChosen(const std::string &formula);
+    // Draw Circuit: the whole design, every output, as it stands.
+    void DrawRequested(const Minimise::Design &design);
 
 protected:
     // Fitted to the screen again, its frame now known.

@@ -1,13 +1,15 @@
 // The Calculate menu's commands: Syntax Check (F9), Specific Set (F6),
 // Compare With (Ctrl+M), Simplify (Ctrl+I), Check an Argument (Ctrl+R),
-// Design from Table (Ctrl+D) and All Values (F5). Each reads
+// Design from Table (Ctrl+D), Draw Circuit, Decision Diagram and All Values (F5). Each reads
 // the formula afresh; syntax is tested before the variables. An evaluator failure in Specific Set leaves the command as an
 // exception, which the command runner shows in the application's error box.
 #include "mainunit.h"
 
 #include "argument_window/argument_box.h"
+#include "circuit_window/circuit_window.h"
 #include "compare_window/compare_dialog.h"
 #include "design_window/design_window.h"
+#include "diagram_window/diagram_window.h"
 #include "dialogs/formula_refusal.h"
 #include "formula_history.h"
 #include "simplify_window/simplify_window.h"
@@ -128,8 +130,11 @@ void TZorvaneBox::Simplify1Click()
         return;
     }
     TSimplifyBox box(std::move(table), OnlyReadNote(ReadingOf(formula)), this);
-    if (box.ShowModal() == QDialog::Accepted)
+    const int answer = box.ShowModal();
+    if (answer == QDialog::Accepted)
         putIntoEditor(box.ChosenFormula());
+    else if (answer == TSimplifyBox::DrawCircuit)
+        circuitBox().OpenFormula(formula, Circuit::Form::SumOfProducts);
 }
 
 // Needs no formula: the function is typed as its rows, or imported. The
@@ -139,8 +144,36 @@ void TZorvaneBox::DesignFromTable1Click()
     if (!DesignBox) {
         DesignBox = new TDesignBox(this);
         connect(DesignBox, &TDesignBox::FormulaChosen, this, &TZorvaneBox::putIntoEditor);
+        connect(DesignBox, &TDesignBox::DrawRequested, this,
+                [this](const Minimise::Design &design) { circuitBox().OpenDesign(design); });
     }
     DesignBox->Open();
+}
+
+// Refused as Specific Set refuses; the window is modeless and each command
+// shows the same one, on the editor's formula now.
+void TZorvaneBox::DrawCircuit1Click()
+{
+    const std::string formula = Editor->GetFormula();
+    if (SoundVariables(this, formula))
+        circuitBox().OpenFormula(formula, Circuit::Form::SumOfProducts);
+}
+
+TCircuitBox &TZorvaneBox::circuitBox()
+{
+    if (!CircuitBox)
+        CircuitBox = new TCircuitBox(this);
+    return *CircuitBox;
+}
+
+void TZorvaneBox::DecisionDiagram1Click()
+{
+    const std::string formula = Editor->GetFormula();
+    if (!SoundVariables(this, formula))
+        return;
+    if (!DiagramBox)
+        DiagramBox = new TDiagramBox(this);
+    DiagramBox->OpenFormula(formula);
 }
 
 void TZorvaneBox::putIntoEditor(const std::string &Formula)

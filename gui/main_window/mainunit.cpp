@@ -280,6 +280,10 @@ void TZorvaneBox::createCalculateMenu()
                QKeySequence(Qt::CTRL | Qt::Key_R), &TZorvaneBox::CheckArgument1Click);
     addCommand(calculate1, QStringLiteral("DesignFromTable1"), QStringLiteral("&Design from Table..."),
                QKeySequence(Qt::CTRL | Qt::Key_D), &TZorvaneBox::DesignFromTable1Click);
+    addCommand(calculate1, QStringLiteral("DrawCircuit1"), QStringLiteral("Draw Circ&uit..."),
+               QKeySequence(), &TZorvaneBox::DrawCircuit1Click);
+    addCommand(calculate1, QStringLiteral("DecisionDiagram1"), QStringLiteral("Decision Dia&gram..."),
+               QKeySequence(), &TZorvaneBox::DecisionDiagram1Click);
     calculate1->addSeparator()->setObjectName(QStringLiteral("N1"));
     addCommand(calculate1, QStringLiteral("SyntaxCheck1"), QStringLiteral("Syntax &Check"),
                QKeySequence(Qt::Key_F9), &TZorvaneBox::SyntaxCheck1Click);

@@ -27,7 +27,9 @@ class QToolButton;
 class FormulaHistory;
 struct FormulaState;
 class TBevel;
+class TCircuitBox;
 class TDesignBox;
+class TDiagramBox;
 class TReadingLine;
 class TZorvaneText;
 struct Conversion;
@@ -65,6 +67,8 @@ public:
     void Simplify1Click();
     void CheckArgument1Click();
     void DesignFromTable1Click();
+    void DrawCircuit1Click();
+    void DecisionDiagram1Click();
     void SyntaxCheck1Click();
     void About1Click();
     void Exit1Click();
@@ -131,6 +135,8 @@ private:
     // A formula chosen in Simplify or Design from Table in place of the
     // editor's, as one step of the history.
     void putIntoEditor(const std::string &Formula);
+    // The Draw Circuit window shown, made first where it is not yet.
+    TCircuitBox &circuitBox();
 
     // Formula files. LoadFormulaFile is false when the file could not be
     // opened or read (the editor then is unchanged).
@@ -174,6 +180,10 @@ private:
     // Design from Table, made at its first Ctrl+D and kept, with its
     // design, for the program's life.
     TDesignBox *DesignBox = nullptr;
+    // Draw Circuit and Decision Diagram, made when first opened (from the
+    // menu, Simplify or Design from Table) and kept.
+    TCircuitBox *CircuitBox = nullptr;
+    TDiagramBox *DiagramBox = nullptr;
     QAction *Undo1 = nullptr;
     QAction *Redo1 = nullptr;
     QAction *Cut1 = nullptr;

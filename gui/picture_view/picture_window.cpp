@@ -37,7 +37,7 @@ TPictureWindow::~TPictureWindow() = default;
 
 bool TPictureWindow::Working() const
 {
-    return job_ && job_->Running();
+    return job_ != nullptr; // an answer ends its job
 }
 
 void TPictureWindow::done(int result)

@@ -25,7 +25,7 @@ public:
     TPictureWindow(const QString &title, const QSize &least, QWidget *parent);
     ~TPictureWindow() override;
 
-    // True while the window's work runs.
+    // True from the start of the window's work until its answer is shown.
     bool Working() const;
     // Stops the work under way.
     void done(int result) override;

@@ -147,6 +147,9 @@ void TSimplifyBox::createButtons()
 {
     pngBtn = WindowButton(QStringLiteral("Save as P&NG..."), QStringLiteral("pngBtn"), this);
     svgBtn = WindowButton(QStringLiteral("Save as S&VG..."), QStringLiteral("svgBtn"), this);
+    drawBtn = WindowButton(QStringLiteral("&Draw Circuit..."), QStringLiteral("drawBtn"), this);
+    drawBtn->setAccessibleName(QStringLiteral("Draw the formula's circuit"));
+    connect(drawBtn, &QPushButton::clicked, this, [this] { done(DrawCircuit); });
     closeBtn = WindowButton(QStringLiteral("C&lose"), QStringLiteral("closeBtn"), this);
     closeBtn->setDefault(true); // Enter closes; it never opens a file dialog
     closeBtn->setFocus();
@@ -179,6 +182,7 @@ void TSimplifyBox::placeControls()
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(pngBtn);
     buttons->addWidget(svgBtn);
+    buttons->addWidget(drawBtn);
     buttons->addStretch();
     buttons->addWidget(closeBtn);
     column->addLayout(buttons);

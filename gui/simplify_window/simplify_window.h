@@ -38,8 +38,11 @@ public:
     TSimplifyBox(std::shared_ptr<const TableEngine> Table, std::string IgnoredNote = {}, QWidget *parent = nullptr);
     ~TSimplifyBox() override;
 
+    // What ShowModal returns when the user chose to draw the formula's circuit.
+    static constexpr int DrawCircuit = 2;
+
     // Centred on the screen; QDialog::Accepted when the user chose to put a
-    // formula into the editor.
+    // formula into the editor, DrawCircuit when to draw it.
     int ShowModal();
     // After Put into the editor: the formula chosen.
     const std::string &ChosenFormula() const { return chosen_; }
@@ -60,6 +63,7 @@ public:
     QLabel *MapNote = nullptr;
     QPushButton *pngBtn = nullptr;
     QPushButton *svgBtn = nullptr;
+    QPushButton *drawBtn = nullptr;
     QPushButton *closeBtn = nullptr;
 
 private:

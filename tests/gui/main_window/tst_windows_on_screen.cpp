@@ -132,6 +132,8 @@ void TestWindowsOnScreen::openedWindows_data()
     QTest::newRow("Simplify, 10 variables") << "Simplify1" << "(a|b)&(c|d)&(e|f)&(g|h)&(i|j)" << "cancelBtn";
     QTest::newRow("Check an Argument") << "CheckArgument1" << "a&b=b&a" << "";
     QTest::newRow("Design from Table") << "DesignFromTable1" << "a&b=b&a" << "";
+    QTest::newRow("Draw Circuit") << "DrawCircuit1" << "a&b&c|!a&d|b+e" << "";
+    QTest::newRow("Decision Diagram") << "DecisionDiagram1" << "a&b&c|!a&d|b+e" << "";
     QTest::newRow("About") << "About1" << "a&b=b&a" << "";
     QTest::newRow("Syntax Check's box") << "SyntaxCheck1" << "a&(b|" << "";
     QTest::newRow("All Values' warning box") << "AllValues1" << "a&(b|" << "";

@@ -8,6 +8,7 @@
 
 #include <QClipboard>
 #include <QFile>
+#include <QMouseEvent>
 #include <QGuiApplication>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -150,11 +151,13 @@ void TestPictureView::fractionsMatchThePainting()
             QCOMPARE(Dark(painted.pixelColor(at)), fraction.x() < 0.5);
             const QPointF back = w.view->FractionAt(at);
             QVERIFY(std::abs(back.x() - fraction.x()) < 0.01 && std::abs(back.y() - fraction.y()) < 0.01);
-            QTest::mouseMove(w.view->Canvas(), at);
+            QMouseEvent move(QEvent::MouseMove, at, w.view->Canvas()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+            QApplication::sendEvent(w.view->Canvas(), &move);
             QTest::mouseClick(w.view->Canvas(), Qt::LeftButton, {}, at);
         }
     }
-    QVERIFY(hovered.count() >= 1);
+    QCOMPARE(hovered.count(), 12);
+    QVERIFY(std::abs(hovered.last().at(0).value<std::optional<QPointF>>()->y() - 0.5) < 0.01);
     QCOMPARE(clicked.count(), 12);
     const QPointF last = clicked.last().at(0).toPointF();
     QVERIFY(std::abs(last.x() - 0.9) < 0.01);

@@ -565,7 +565,7 @@ void TestSimplifyWindow::keysAndNames()
         keys << QKeySequence::mnemonic(button->text()).toString();
         names << (button->accessibleName().isEmpty() ? QString(button->text()).remove(QLatin1Char('&')) : button->accessibleName());
     }
-    QCOMPARE(keys.size(), 10); // Save as PNG, Close, and Copy and Put for each of three forms
+    QCOMPARE(keys.size(), 11); // Cancel, Save as PNG and SVG, Draw Circuit, Close, and Copy and Put for each of three forms
     QVERIFY(!keys.contains(QString()));
     QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
     QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
