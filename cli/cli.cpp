@@ -92,7 +92,7 @@ constexpr const char *Usage =
     "                             VARS, in the order of fewest nodes (exact up to 12\n"
     "                             variables, sifted past them) or sifted; low edges\n"
     "                             dashed, high edges solid, terminals 0 and 1 (--no-zero\n"
-    "                             leaves 0 out); drawn as SVG (up to 2,000 nodes) or\n"
+    "                             leaves 0 out); drawn as SVG (up to 1,000 nodes) or\n"
     "                             written as DOT; its node count and order on stderr\n"
     "  normal FORMULA --dnf|--cnf|--nnf\n"
     "                             the canonical disjunctive or conjunctive form (up to\n"

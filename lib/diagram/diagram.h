@@ -25,7 +25,7 @@ enum class OrderKind { Written, Given, Best, Sift };
 
 inline constexpr int BestExactVariables = 12;
 // Past this many nodes a diagram is not drawn (its count is still told).
-inline constexpr std::size_t MaxDrawnNodes = 2000;
+inline constexpr std::size_t MaxDrawnNodes = 1000;
 
 struct Options {
     OrderKind order = OrderKind::Written;

@@ -105,7 +105,7 @@ TEST(BddCli, RefusesWhatItCannotDo)
         EXPECT_EQ(r.out, "");
     }
     const Result large = Cli({"bdd", tooLarge, "--order", apart});
-    EXPECT_NE(large.err.find("error: The diagram has 2,048 nodes; at most 2,000 are drawn (--format dot writes it at any size)"),
+    EXPECT_NE(large.err.find("error: The diagram has 2,048 nodes; at most 1,000 are drawn (--format dot writes it at any size)"),
               std::string::npos);
     const Result dot = Cli({"bdd", tooLarge, "--order", apart, "--format", "dot"});
     EXPECT_EQ(dot.code, 0);

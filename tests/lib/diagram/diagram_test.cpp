@@ -359,7 +359,7 @@ TEST(DiagramLayout, PastTheLimitTheDrawingIsRefusedWithTheCount)
         Diagram::Lay(d);
         ADD_FAILURE() << "drawn";
     } catch (const Diagram::Refused &e) {
-        EXPECT_STREQ(e.what(), "The diagram has 2,048 nodes; at most 2,000 are drawn");
+        EXPECT_STREQ(e.what(), "The diagram has 2,048 nodes; at most 1,000 are drawn");
     }
     EXPECT_EQ(Count(Diagram::Dot(d), "[label="), 2048) << "DOT is written at any size";
 }
