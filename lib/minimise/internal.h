@@ -169,8 +169,10 @@ inline constexpr std::uint64_t PrimesShare = 3;
 // hardest tables, in a release build.
 inline constexpr std::uint64_t HeuristicWork = 60'000'000;
 // The steps of checking a design's answer past the table (pieces put to the
-// solver layer, the cubes they hold and the splits that make them).
-inline constexpr std::uint64_t CheckWork = 100'000'000;
+// solver layer, the cubes they hold and the splits that make them): about ten
+// seconds; 300 random zeros over 62 variables take 11 million, 1,000 take 124
+// million.
+inline constexpr std::uint64_t CheckWork = 1'000'000'000;
 // Covers of more products are checked row by row against the table, not
 // through the solver layer.
 inline constexpr std::size_t SolverCheckTerms = 1 << 14;

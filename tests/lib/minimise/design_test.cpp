@@ -363,8 +363,9 @@ TEST(Design, SparseFunctionsOfManyVariables)
 
 // Thousands of random rows over 62 variables: the cubes and the check of
 // the answer stay within the budget of work (a single formula of every row
-// once left the solver an unbounded search); the rows are never neighbours,
-// so each is a prime of its own and the answer is proven.
+// once left the solver an unbounded search), the check's steps counted in
+// its own budget; the rows are never neighbours, so each is a prime of its
+// own and the answer is proven.
 TEST(Design, ManySparseRowsStayWithinTheBudget)
 {
     const std::uint64_t seed = TestSeed();
@@ -376,9 +377,16 @@ TEST(Design, ManySparseRowsStayWithinTheBudget)
     OutputSpec output;
     for (std::uint64_t m : listed) output.ones.push_back(Minimise::MintermTerm(m, n));
     const Design design{variables, {output}};
-    const DesignCover cover = Minimise::MinimalDesign(design, Form::SumOfProducts);
+    Minimise::Options options;
+    std::vector<std::string> checks; // the check's reports of its share of steps
+    options.progress = [&](const std::string &text) {
+        if (text.starts_with("check: ") && text.ends_with("% of the work budget")) checks.push_back(text);
+    };
+    const DesignCover cover = Minimise::MinimalDesign(design, Form::SumOfProducts, options);
     EXPECT_TRUE(cover.proven) << "seed " << seed;
     EXPECT_EQ(SizeOf(cover), (Size{3500, 3500 * n})) << "seed " << seed;
+    ASSERT_FALSE(checks.empty()); // its steps are counted
+    EXPECT_EQ(checks.back(), "check: 0% of the work budget") << "seed " << seed; // 3,500 rows: a few million steps
 }
 
 // Past the table, a cover is proven minimal when every product holds a one
