@@ -110,7 +110,7 @@ bool IsCommand(const std::string &arg)
 {
     static const std::set<std::string> commands = {"check", "vars", "explain", "eval", "table", "verdict", "compare",
                                                    "satisfy", "minimise", "normal", "dimacs", "convert", "entails",
-                                                   "consistent"};
+                                                   "consistent", "shortest", "circuit", "bdd"};
     return commands.count(arg) > 0;
 }
 
