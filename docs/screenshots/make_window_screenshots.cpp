@@ -1,16 +1,20 @@
-// Makes the README's pictures of the Simplify, Compare With and Design from
-// Table windows under
+// Makes the README's pictures of the Simplify, Compare With, Design from
+// Table, Draw Circuit and Decision Diagram windows under
 // a dark palette, as a 1,600 x 1,000 screen at scale 2 shows them. Run on
 // Qt's offscreen platform with that screen:
 //   QT_QPA_PLATFORM=offscreen:configfile=SCREEN.json QT_SCALE_FACTOR=2
 //   make_window_screenshots DOCS_FOLDER
-// It writes simplify_window_dark.png, compare_window_dark.png and
-// design_window_dark.png there.
+// It writes simplify_window_dark.png, compare_window_dark.png,
+// design_window_dark.png, circuit_window_dark.png and
+// diagram_window_dark.png there.
+#include "circuit_window/circuit_window.h"
 #include "compare_window/compare_dialog.h"
 #include "design_window/design_model.h"
 #include "design_window/design_window.h"
+#include "diagram_window/diagram_window.h"
 #include "formula/alphabet.h"
 #include "formula/reading.h"
+#include "picture_view/picture_view.h"
 #include "simplify_window/simplify_window.h"
 #include "table/table_engine.h"
 
@@ -20,9 +24,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyleFactory>
 
+#include <bit>
 #include <functional>
 #include <memory>
 
@@ -74,5 +80,32 @@ int main(int argc, char *argv[])
     design.OutputChoice->setCurrentIndex(0);
     WaitFor([&] { return design.exportResultBtn->isEnabled(); });
     ok = Save(&design, docs.filePath(QStringLiteral("design_window_dark.png"))) && ok;
+
+    // A full adder's two outputs sharing their gates, in IEC symbols.
+    TCircuitBox circuit;
+    Minimise::Design adder{"abc", {{"S", {}, {}, {}, Minimise::Rest::Zero}, {"C", {}, {}, {}, Minimise::Rest::Zero}}};
+    for (std::uint64_t m = 0; m < 8; ++m) {
+        const int ones = std::popcount(m);
+        (ones % 2 ? adder.outputs[0].ones : adder.outputs[0].zeros).push_back(Minimise::MintermTerm(m, 3));
+        (ones >= 2 ? adder.outputs[1].ones : adder.outputs[1].zeros).push_back(Minimise::MintermTerm(m, 3));
+    }
+    circuit.OpenDesign(adder);
+    circuit.SymbolsChoice->setCurrentIndex(1);
+    WaitFor([&] { return !circuit.Working(); });
+    ok = Save(&circuit, docs.filePath(QStringLiteral("circuit_window_dark.png"))) && ok;
+
+    // A comparison of two two-bit numbers, in the best order, a node hovered.
+    TDiagramBox diagram;
+    diagram.OpenFormula("(a=c)&(b=d)|e");
+    diagram.OrderChoice->setCurrentIndex(TDiagramBox::Best);
+    WaitFor([&] { return !diagram.Working() && diagram.Shown(); });
+    const Diagram::Layout &laid = *diagram.ShownLayout();
+    const Diagram::Placed &root = laid.nodes.back();
+    const QPoint at = diagram.View->CanvasPoint({(root.x + root.width / 2) / laid.width, (root.y + root.height / 2) / laid.height});
+    QMouseEvent move(QEvent::MouseMove, at, diagram.View->Canvas()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+    QApplication::sendEvent(diagram.View->Canvas(), &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, diagram.View->Canvas()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
+    QApplication::sendEvent(diagram.View->Canvas(), &release);
+    ok = Save(&diagram, docs.filePath(QStringLiteral("diagram_window_dark.png"))) && ok;
     return ok ? 0 : 1;
 }

@@ -57,6 +57,7 @@ struct Work {
     GateSet gates;
     int fanIn;
     Circuit::Symbols symbols;
+    QString formName;
 };
 
 } // namespace
@@ -173,7 +174,7 @@ void TCircuitBox::restart()
     auto work = std::make_shared<const Work>(Work{formula_, design_, Form(FormChoice->currentIndex()),
                                                   GateSet(GatesChoice->currentIndex()),
                                                   FanInChoice->currentIndex() == 0 ? 0 : FanInChoice->currentIndex() + 1,
-                                                  ChosenSymbols()});
+                                                  ChosenSymbols(), FormChoice->currentText()});
     Start([this, work](const Solve::Limits &limits) -> SolverJob::Apply {
         Circuit::Options options;
         options.form = work->form;
@@ -190,7 +191,7 @@ void TCircuitBox::restart()
             Circuit::Built built = work->design ? Circuit::FromDesign(*work->design, options)
                                                 : Circuit::FromFormula(work->formula, options);
             result.summary = Utf8(Circuit::SummaryText(Circuit::Summarise(built.netlist)));
-            result.status = Latin1(built.label);
+            result.status = built.label.empty() ? QString() : work->formName + QStringLiteral(": ") + Latin1(built.label);
             result.netlist = std::move(built.netlist);
             result.svg = Utf8(Circuit::Svg(*result.netlist, work->symbols));
         } catch (const Circuit::TooLargeToDraw &error) {

@@ -77,11 +77,8 @@ bool TPictureView::SetSvg(const QByteArray &svg)
     svg_ = svg;
     message_.clear();
     canvas_->setAccessibleDescription(QString());
-    const QSizeF size = PictureSize();
-    const QSize room = maximumViewportSize();
-    const double fit = std::min(room.width() / size.width(), room.height() / size.height());
     zoom_ = -1; // a new picture: the zoom is told again even where it stays
-    SetZoom(std::min(1.0, fit));
+    fit(1);
     return true;
 }
 
@@ -103,6 +100,12 @@ QSizeF TPictureView::PictureSize() const
 }
 
 void TPictureView::SetZoom(double zoom)
+{
+    fitted_ = false;
+    applyZoom(zoom);
+}
+
+void TPictureView::applyZoom(double zoom)
 {
     zoom = std::clamp(zoom, MinZoom, MaxZoom);
     if (zoom == zoom_)
@@ -131,11 +134,32 @@ void TPictureView::ZoomOut()
 // The whole picture in sight, without scroll bars.
 void TPictureView::ZoomToFit()
 {
-    if (!HasPicture())
-        return;
+    if (HasPicture())
+        fit(MaxZoom);
+}
+
+// As large as fits the view, up to LIMIT, and kept so as the view changes.
+void TPictureView::fit(double limit)
+{
+    fitLimit_ = limit;
+    applyZoom(std::min(limit, FitZoom()));
+    fitted_ = true;
+}
+
+double TPictureView::FitZoom() const
+{
     const QSizeF size = PictureSize();
     const QSize room = maximumViewportSize();
-    SetZoom(std::min(room.width() / size.width(), room.height() / size.height()));
+    return size.isEmpty() ? 1 : std::min(room.width() / size.width(), room.height() / size.height());
+}
+
+void TPictureView::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    if (!HasPicture())
+        resizeCanvas();
+    else if (fitted_)
+        fit(fitLimit_);
 }
 
 void TPictureView::resizeCanvas()

@@ -65,15 +65,23 @@ signals:
 
 protected:
     void wheelEvent(QWheelEvent *event) override;
+    // A picture shown as large as fits stays so while the view is resized,
+    // until the user zooms.
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createShortcuts();
     void resizeCanvas();
+    double FitZoom() const;
+    void applyZoom(double zoom);
+    void fit(double limit);
 
     QWidget *canvas_ = nullptr;
     QString message_;
     QSvgRenderer *renderer_ = nullptr;
     QByteArray svg_;
     double zoom_ = 1;
+    bool fitted_ = false;  // shown as large as fits, not zoomed since
+    double fitLimit_ = 1;  // the largest zoom fitting goes to
 };
