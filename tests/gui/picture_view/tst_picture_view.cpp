@@ -62,18 +62,31 @@ private slots:
     void messageInPlaceOfAPicture();
 };
 
-// Larger than the view: as large as fits; smaller: at 100 %.
+// Larger than the view: as large as fits, and so while the window is
+// resized (never past 100 %) until the user zooms; smaller: at 100 %.
 void TestPictureView::opensFittedNeverEnlarged()
 {
     Window w;
     QVERIFY(QTest::qWaitForWindowExposed(&w.window));
     QVERIFY(w.view->SetSvg(HalfBlack));
-    const QSize room = w.view->maximumViewportSize();
-    QCOMPARE(w.view->Zoom(), std::min(room.width() / 400.0, room.height() / 200.0));
+    const auto fit = [&w] {
+        const QSize room = w.view->maximumViewportSize();
+        return std::min(room.width() / 400.0, room.height() / 200.0);
+    };
+    QCOMPARE(w.view->Zoom(), fit());
+    w.window.resize(250, 300);
+    QCOMPARE(w.view->Zoom(), fit());
+    w.window.resize(900, 500);
+    QCOMPARE(w.view->Zoom(), 1.0);
+    QCOMPARE(w.view->horizontalScrollBar()->maximum(), 0);
+    w.window.resize(300, 300);
+    w.view->ZoomIn();
+    const double zoomed = w.view->Zoom();
+    w.window.resize(250, 300);
+    QCOMPARE(w.view->Zoom(), zoomed);
     w.window.resize(900, 500);
     QVERIFY(w.view->SetSvg(HalfBlack));
     QCOMPARE(w.view->Zoom(), 1.0);
-    QCOMPARE(w.view->horizontalScrollBar()->maximum(), 0);
 }
 
 void TestPictureView::zoomKeys_data()
