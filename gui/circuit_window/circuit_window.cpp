@@ -5,7 +5,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -111,19 +110,22 @@ void TCircuitBox::placeControls()
 {
     auto *column = new QVBoxLayout(this);
     column->addWidget(SourceLabel);
-    auto *choices = new QHBoxLayout;
-    const auto add = [this, choices](const QString &caption, QComboBox *choice) {
+    // Two choices a row, so that the window fits a narrow screen.
+    auto *choices = new QGridLayout;
+    int place = 0;
+    const auto add = [this, choices, &place](const QString &caption, QComboBox *choice) {
         auto *label = new QLabel(caption, this);
         label->setBuddy(choice);
-        choices->addWidget(label);
-        choices->addWidget(choice);
+        choices->addWidget(label, place / 2, place % 2 * 2);
+        choices->addWidget(choice, place / 2, place % 2 * 2 + 1);
+        ++place;
     };
     add(QStringLiteral("&Form:"), FormChoice);
     add(QStringLiteral("&Gates:"), GatesChoice);
     add(QStringLiteral("Fan-&in:"), FanInChoice);
     add(QStringLiteral("&Symbols:"), SymbolsChoice);
-    choices->addStretch();
-    choices->addWidget(ZoomLabel);
+    choices->setColumnStretch(4, 1);
+    choices->addWidget(ZoomLabel, 1, 5, Qt::AlignRight);
     column->addLayout(choices);
     column->addWidget(View, 1);
     column->addWidget(SummaryLabel);

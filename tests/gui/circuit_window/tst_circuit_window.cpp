@@ -71,6 +71,7 @@ private slots:
     void exportByType_data();
     void exportByType();
     void refusedPastTheSizeDrawn();
+    void closingStopsTheWork();
     void escapeCloses();
     void fitsTheScreen();
 
@@ -271,6 +272,23 @@ void TestCircuitWindow::refusedPastTheSizeDrawn()
     box.exportBtn->click();
     QCOMPARE(dialogs->lastDialog.filter, QStringLiteral("Verilog Netlists (*.v)|*.v|All Files (*.*)|*.*"));
     QVERIFY(QFile(folder.filePath(QStringLiteral("big"))).size() > 0);
+}
+
+// Closed while it builds: the work is stopped and joined, and its answer
+// never shown.
+void TestCircuitWindow::closingStopsTheWork()
+{
+    TCircuitBox box;
+    QSignalSpy drawn(&box, &TPictureWindow::Drawn);
+    box.OpenFormula(ManyProducts(), Circuit::Form::Written);
+    QVERIFY(box.Working());
+    box.closeBtn->click();
+    QVERIFY(!box.isVisible());
+    QVERIFY(!box.Working());
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(drawn.count(), 0);
+    QVERIFY(!box.Netlist());
 }
 
 // Escape closes (hides) the window; Close is its default button.
