@@ -6,6 +6,7 @@
 
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -137,11 +138,12 @@ void TDiagramBox::placeControls()
     auto *column = new QVBoxLayout(this);
     column->addWidget(SourceLabel);
     column->addWidget(orderRow());
-    auto *counts = new QHBoxLayout;
-    for (QLabel *count : CountLabels)
-        counts->addWidget(count);
-    counts->addStretch();
-    counts->addWidget(ZoomLabel);
+    // Two counts a row, so that long ones fit a narrow screen.
+    auto *counts = new QGridLayout;
+    for (std::size_t i = 0; i < CountLabels.size(); ++i)
+        counts->addWidget(CountLabels[i], int(i / 2), int(i % 2));
+    counts->setColumnStretch(2, 1);
+    counts->addWidget(ZoomLabel, 1, 3, Qt::AlignRight);
     column->addLayout(counts);
     column->addWidget(View, 1);
     column->addWidget(NodeLabel);
@@ -353,7 +355,7 @@ void TDiagramBox::showCounted(const Result &result)
                                     : result.refusal);
 }
 
-// "Best: 5 nodes" beside each other order's count; the chosen one bold.
+// "Best: 5 nodes" beside the other orders' counts; the chosen one bold.
 void TDiagramBox::showCounts()
 {
     for (std::size_t i = 0; i < CountLabels.size(); ++i) {

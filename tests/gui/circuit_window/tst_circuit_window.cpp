@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -261,7 +262,8 @@ void TestCircuitWindow::refusedPastTheSizeDrawn()
     QVERIFY(Drawn(box));
     QVERIFY(!box.View->HasPicture());
     QVERIFY2(box.View->Message().startsWith(QStringLiteral("Not drawn: ")), qPrintable(box.View->Message()));
-    QVERIFY2(box.View->Message().contains(QStringLiteral("2,000")), qPrintable(box.View->Message()));
+    const QString limit = QLocale(QLocale::English).toString(qulonglong(Circuit::MaxDrawnGates));
+    QVERIFY2(box.View->Message().contains(QStringLiteral("at most %1 are drawn").arg(limit)), qPrintable(box.View->Message()));
     QVERIFY(box.Netlist());
     QVERIFY(box.Netlist()->gates.size() > Circuit::MaxDrawnGates);
     QVERIFY(box.View->Message().contains(QLocale(QLocale::English).toString(qulonglong(box.Netlist()->gates.size()))));

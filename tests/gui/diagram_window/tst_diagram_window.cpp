@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -79,7 +80,7 @@ bool PathMakesTrue(const std::string &formula, const QString &text)
 }
 
 // a..k mentioned first, so that the pairs a&l, b&m, ... are far apart in
-// the order typed: over 4,000 nodes.
+// the order typed: 4,096 nodes, past those drawn.
 std::string FarPairs()
 {
     std::string formula = "(";
@@ -277,7 +278,8 @@ void TestDiagramWindow::refusedPastTheSizeDrawn()
     TDiagramBox *box = Open(formula.c_str());
     QVERIFY(box);
     QVERIFY(!box->View->HasPicture());
-    const QRegularExpression refusal(QStringLiteral("^The diagram has (\\d+),(\\d{3}) nodes; at most 2,000 are drawn\\.$"));
+    const QString limit = QLocale(QLocale::English).toString(qulonglong(Diagram::MaxDrawnNodes));
+    const QRegularExpression refusal(QStringLiteral("^The diagram has (\\d+),(\\d{3}) nodes; at most %1 are drawn\\.$").arg(limit));
     const QRegularExpressionMatch told = refusal.match(box->View->Message());
     QVERIFY2(told.hasMatch(), qPrintable(box->View->Message()));
     QCOMPARE(std::size_t((told.captured(1) + told.captured(2)).toULongLong()), Diagram::CountNodes(formula, VariableList(formula)));
