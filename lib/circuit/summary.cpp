@@ -49,7 +49,8 @@ Summary Summarise(const Netlist &netlist)
     slots[{GateType::Not, 1}] += static_cast<int>(inverted.size());
     for (const auto &[key, count] : slots) {
         if (count == 0) continue;
-        const auto [type, inputs] = key;
+        const GateType type = key.first;
+        const int inputs = key.second;
         if (type == GateType::Not) {
             const int packages = (count + 5) / 6;
             summary.packages += packages;

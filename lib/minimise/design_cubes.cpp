@@ -121,7 +121,8 @@ public:
         std::stable_sort(candidates.begin(), candidates.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
         std::vector<std::uint64_t> chosen; // rows, their variable i in bit i
         long literals = 0;
-        for (const auto &[open, row] : candidates) {
+        for (const auto &candidate : candidates) {
+            const std::uint64_t row = candidate.second;
             if (chosen.size() == cover.size()) break;
             if (budget_.Expired(1 + chosen.size())) return false;
             if (!std::all_of(chosen.begin(), chosen.end(), [&](std::uint64_t other) { return !Implicant(Span(row, other)); }))
