@@ -1,17 +1,16 @@
 #include "bdd_command.h"
 
-#include "diagram/grouped.h"
+#include "formula/grouped.h"
 #include "long_work.h"
 #include "print.h"
 
 namespace {
 
-using Diagram::Detail::Grouped;
 
 // "7 nodes, order abc" and what is known of the order.
 std::string Summary(const Diagram::Diagram &diagram, Diagram::OrderKind kind)
 {
-    std::string line = Grouped(diagram.NodeCount()) + (diagram.NodeCount() == 1 ? " node" : " nodes");
+    std::string line = GroupedCount(diagram.NodeCount()) + (diagram.NodeCount() == 1 ? " node" : " nodes");
     if (!diagram.order.empty()) line += ", order " + diagram.order;
     if (kind == Diagram::OrderKind::Best)
         line += diagram.orderExact ? ": the fewest nodes of any order"
@@ -63,8 +62,8 @@ int BddCommand(const std::string &formula, const BddRequest &request, std::strin
         if (request.dot) {
             text = Diagram::Dot(diagram, options.noZero);
         } else if (diagram.NodeCount() > Diagram::MaxDrawnNodes) {
-            PrintError(err, "The diagram has " + Grouped(diagram.NodeCount()) + " nodes; at most "
-                                + Grouped(Diagram::MaxDrawnNodes) + " are drawn (--format dot writes it at any size)");
+            PrintError(err, "The diagram has " + GroupedCount(diagram.NodeCount()) + " nodes; at most "
+                                + GroupedCount(Diagram::MaxDrawnNodes) + " are drawn (--format dot writes it at any size)");
             return 1;
         } else {
             text = Diagram::Lay(diagram, options.noZero).svg;

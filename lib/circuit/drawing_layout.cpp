@@ -9,6 +9,7 @@
 // never lies on another net's wire, and a signal passing at its own height
 // runs straight on.
 #include "circuit/drawing_layout.h"
+#include "formula/grouped.h"
 
 #include <algorithm>
 #include <map>
@@ -31,13 +32,6 @@ constexpr int NarrowGate = 40;    // a gate of one pin
 constexpr int OutputLead = 20;    // from the output column's edge to the label's pin
 constexpr int CharWidth = 7;      // a label's character at 12 px, generously
 constexpr int BubbleRadius = 4;
-
-std::string Grouped(std::size_t n)
-{
-    std::string digits = std::to_string(n);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<std::size_t>(i), ",");
-    return digits;
-}
 
 bool IsInverter(const Gate &gate)
 {
@@ -430,8 +424,8 @@ std::optional<Symbols> SymbolsNamed(std::string_view name)
 Layout LayOut(const Netlist &netlist, Symbols symbols)
 {
     if (netlist.gates.size() > MaxDrawnGates)
-        throw TooLargeToDraw("the circuit has " + Grouped(netlist.gates.size()) + " gates; at most "
-                             + Grouped(MaxDrawnGates) + " are drawn");
+        throw TooLargeToDraw("the circuit has " + GroupedCount(netlist.gates.size()) + " gates; at most "
+                             + GroupedCount(MaxDrawnGates) + " are drawn");
     return Router(netlist, symbols).Take();
 }
 

@@ -1,7 +1,7 @@
 #include "diagram.h"
 
 #include "best_order.h"
-#include "grouped.h"
+#include "formula/grouped.h"
 #include "formula/alphabet.h"
 #include "formula/valuation.h"
 #include "solve/bdd_lock.h"
@@ -18,7 +18,6 @@ namespace Diagram {
 
 namespace {
 
-using Detail::Grouped;
 
 // The nodes BuDDy may hold while a diagram is built (some 80 MB of them).
 constexpr int MaxBuildNodes = 1 << 22;
@@ -59,7 +58,7 @@ public:
     static void Check()
     {
         if (LastError)
-            throw Refused("The diagram is too large: building it needs more than " + Grouped(MaxBuildNodes) + " nodes");
+            throw Refused("The diagram is too large: building it needs more than " + GroupedCount(MaxBuildNodes) + " nodes");
     }
 
 private:

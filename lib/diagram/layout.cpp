@@ -2,7 +2,7 @@
 // process: the dot layout and the SVG renderer are linked in as built-in
 // plugins, so no configuration file or plugin search is needed.
 #include "diagram.h"
-#include "grouped.h"
+#include "formula/grouped.h"
 
 #include <graphviz/gvc.h>
 #include <graphviz/gvplugin.h>
@@ -23,7 +23,6 @@ namespace Diagram {
 
 namespace {
 
-using Detail::Grouped;
 
 constexpr std::size_t LargeDiagram = 200;
 
@@ -192,7 +191,7 @@ std::string Dot(const Diagram &diagram, bool noZero)
 Layout Lay(const Diagram &diagram, bool noZero)
 {
     if (diagram.NodeCount() > MaxDrawnNodes)
-        throw Refused("The diagram has " + Grouped(diagram.NodeCount()) + " nodes; at most " + Grouped(MaxDrawnNodes)
+        throw Refused("The diagram has " + GroupedCount(diagram.NodeCount()) + " nodes; at most " + GroupedCount(MaxDrawnNodes)
                       + " are drawn");
     Graphviz graphviz(Dot(diagram, noZero));
     const Shown shown(diagram, noZero);

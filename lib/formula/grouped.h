@@ -1,12 +1,10 @@
-// Counts in the diagrams' messages, grouped by thousands: "5,000 nodes".
+// Counts in messages, grouped by thousands: "5,000 nodes".
 #pragma once
 
 #include <cstddef>
 #include <string>
 
-namespace Diagram::Detail {
-
-inline std::string Grouped(std::size_t count)
+inline std::string GroupedCount(std::size_t count)
 {
     const std::string digits = std::to_string(count);
     std::string grouped;
@@ -16,5 +14,3 @@ inline std::string Grouped(std::size_t count)
     }
     return grouped;
 }
-
-} // namespace Diagram::Detail
